@@ -1,0 +1,137 @@
+#include "console/console_stream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/number_text.h"
+
+ConsoleStream::ConsoleStream(int fd, WriteFunction write)
+    : fd_(fd), write_(write != nullptr ? write : &::write) {
+    struct stat status {};
+    flush_each_item_ = fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+ConsoleStream::~ConsoleStream() { flush(); }
+
+void ConsoleStream::flush() {
+    const char* pending = buffer_;
+    std::size_t left = size_;
+    size_ = 0;
+    while (left > 0 && !failed_) {
+        const ssize_t written = write_(fd_, pending, left);
+        if (written > 0) {  // a short write is continued with the rest
+            pending += written;
+            left -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;  // interrupted before anything was written
+        } else {
+            failed_ = true;
+            error_number_ = written < 0 ? errno : EIO;  // 0 bytes of many: no progress
+        }
+    }
+}
+
+void ConsoleStream::put(const char* bytes, std::size_t count) {
+    while (count > 0) {
+        if (size_ == capacity) flush();
+        std::size_t room = capacity - size_;
+        const std::size_t run = count < room ? count : room;
+        std::memcpy(buffer_ + size_, bytes, run);
+        size_ += run;
+        bytes += run;
+        count -= run;
+    }
+}
+
+void ConsoleStream::end_item() {
+    if (flush_each_item_) flush();
+}
+
+ConsoleStream& ConsoleStream::operator<<(const char* text) {
+    if (failed_) return *this;
+    // Copy the runs between line feeds; each line feed leaves as CR LF.
+    while (*text != '\0') {
+        const std::size_t run = std::strcspn(text, "\n");
+        put(text, run);
+        text += run;
+        if (*text == '\n') {
+            put("\r\n", 2);
+            ++text;
+        }
+    }
+    end_item();
+    return *this;
+}
+
+ConsoleStream& ConsoleStream::operator<<(std::int16_t value) {
+    return *this << static_cast<std::int32_t>(value);
+}
+
+ConsoleStream& ConsoleStream::operator<<(std::int32_t value) {
+    if (failed_) return *this;
+    const NumberText text = integer_text(value);
+    put(text.chars, text.size);
+    end_item();
+    return *this;
+}
+
+ConsoleStream& ConsoleStream::operator<<(float value) {
+    return *this << static_cast<double>(value);  // exact, and the texts agree
+}
+
+ConsoleStream& ConsoleStream::operator<<(double value) {
+    if (failed_) return *this;
+    const NumberText text = real_text(static_cast<long double>(value));
+    put(text.chars, text.size);
+    end_item();
+    return *this;
+}
+
+ConsoleStream& ConsoleStream::operator<<(EndOfLine) {
+    if (failed_) return *this;
+    put("\r\n", 2);
+    flush();
+    return *this;
+}
+
+// --- the stream on standard output ---------------------------------------
+
+ConsoleStream console{STDOUT_FILENO};
+
+namespace {
+
+const char* program_name = "console";
+
+void write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Defined after console, so destroyed before it: the last flush happens here,
+// where its outcome can still change the exit status.
+struct ReportLostOutput {
+    ReportLostOutput() = default;
+    ReportLostOutput(const ReportLostOutput&) = delete;
+    ReportLostOutput& operator=(const ReportLostOutput&) = delete;
+    ~ReportLostOutput() {
+        console.flush();
+        if (!console.failed()) return;
+        write_all(STDERR_FILENO, program_name);
+        write_all(STDERR_FILENO, ": write error: ");
+        write_all(STDERR_FILENO, std::strerror(console.error_number()));
+        write_all(STDERR_FILENO, "\n");
+        _exit(2);
+    }
+};
+const ReportLostOutput report_lost_output;
+
+}  // namespace
+
+void set_program_name(const char* name) { program_name = name; }

@@ -1,0 +1,60 @@
+#include "random/random_generator.h"
+
+namespace {
+
+constexpr std::uint32_t lehmer_modulus = 2147483647u;  // 2^31 - 1
+constexpr std::uint32_t lehmer_multiplier = 16807u;    // 7^5
+
+}  // namespace
+
+std::uint32_t seed_for_clock(std::time_t seconds) {
+    const auto state = static_cast<std::uint32_t>(seconds);
+    if (state % lehmer_modulus == 0) {
+        return state + 1u;  // as if the run had started one second later
+    }
+    return state;
+}
+
+// shared_seed and its start-up initialiser live in the same file as the
+// constructor and unit_draw, so that every program that uses a generator links
+// this object file and with it the initialiser; a static library would
+// otherwise let the linker drop an initialiser that nothing refers to.
+std::uint32_t RandomGenerator::shared_seed = 0;
+
+namespace {
+
+struct SeedFromClock {
+    SeedFromClock() { RandomGenerator::shared_seed = seed_for_clock(std::time(nullptr)); }
+};
+const SeedFromClock seed_from_clock;
+
+}  // namespace
+
+RandomGenerator::RandomGenerator() : modulus(lehmer_modulus), multiplier(0), scale(0) {
+    // 1 / (2^31 - 1) rounded to single precision is exactly 2^-31.
+    scale = static_cast<float>(1.0L / static_cast<long double>(modulus));
+    multiplier = lehmer_multiplier;
+}
+
+RandomGenerator::~RandomGenerator() = default;
+
+long double RandomGenerator::unit_draw() {
+    // The product needs up to 47 bits.
+    const std::uint64_t product = std::uint64_t{multiplier} * shared_seed;
+    shared_seed = static_cast<std::uint32_t>(product % modulus);
+    return static_cast<long double>(shared_seed) * static_cast<long double>(scale);
+}
+
+UniformGenerator::UniformGenerator() : lower(0.0f), upper(10000.0f) {}
+
+UniformGenerator::UniformGenerator(float first_bound, float second_bound)
+    : lower(first_bound < second_bound ? first_bound : second_bound),
+      upper(first_bound < second_bound ? second_bound : first_bound) {}
+
+UniformGenerator::~UniformGenerator() = default;
+
+long double UniformGenerator::next() {
+    const long double u = unit_draw();
+    return u * (static_cast<long double>(upper) - static_cast<long double>(lower)) +
+           static_cast<long double>(lower);
+}
