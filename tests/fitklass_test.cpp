@@ -1,0 +1,219 @@
+// FITKLASS end to end: the built program, its exact bytes and its exit status.
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/number_text.h"
+#include "program_run.h"
+
+namespace {
+
+RunResult fitklass(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
+    return run_program(FITKLASS_PATH, arguments, options);
+}
+
+const std::string usage =
+    "\r\n"
+    "Syntax: FITKLASS {Anzahl ZZ (mind.100)} [Klassenanzahl(=100)]\r\n"
+    "Anzahl ZZ mu\xE1 Vielfaches von Klassenanzahl sein und mindestens 10mal gr\x94\xE1"
+    "er.\r\n";
+const std::string range_message = "Anzahl ZZ in [100,35000]";
+
+// The whole output of a completed run, from its parts.
+std::string completed_run(int classes, int count, const std::string& lower,
+                          const std::string& upper, const std::string& result) {
+    std::string text =
+        "\r\n"
+        "CHIQUADRAT-TEST DES ZZ-GENERATORS \r\n"
+        "Multiplikativer Kongruenzgenerator nach Reredorad\r\n"
+        "mit m= (2 hoch 31 -1) und a= 7 hoch 5\r\n"
+        "Klassen: " + std::to_string(classes) + "  Anzahl ZZ: " + std::to_string(count) + "\r\n" +
+        "Irrtumswkt: 10%\r\n"
+        "Intervall:[" + lower + "," + upper + "].\r\n";
+    for (int i = 0; i < count; ++i) text += "     \r" + std::to_string(100 * (i + 1) / count) + "%";
+    return text + "\r\nResultat: " + result + "\r\n";
+}
+
+TEST(Fitklass, WithoutArgumentsWritesUsageThenTheRangeMessage) {
+    const RunResult run = fitklass({});
+    EXPECT_EQ(run.out, usage + range_message);
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Fitklass, ACountOutsideTheRangeIsRefused) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"99"}, {"35001"}, {"0"}, {"-100"}, {"abc"}, {""},
+                                               {"2147483648"}, {"99", "11"}}) {
+        const RunResult run = fitklass(arguments);
+        EXPECT_EQ(run.out, range_message) << arguments[0];
+        EXPECT_EQ(run.status, 1) << arguments[0];
+    }
+}
+
+// From the clock at 1, the first draw uses shared_seed = 1.
+TEST(Fitklass, ThousandDrawsInAHundredClasses) {
+    const RunResult run = fitklass({"1000"});
+    EXPECT_EQ(run.out, completed_run(100, 1000, "80", "120", "111.400002"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Fitklass, HundredDrawsInAHundredClasses) {
+    const RunResult run = fitklass({"100"});
+    EXPECT_EQ(run.out, completed_run(100, 100, "80", "120", "108"));
+    EXPECT_NE(run.out.find("     \r1%     \r2%"), std::string::npos);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Fitklass, ThousandDrawsInElevenClasses) {
+    const RunResult run = fitklass({"1000", "11"});
+    EXPECT_EQ(run.out, completed_run(11, 1000, "4.36675", "17.633249", "20.111111"));
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Fitklass, ClassCountsOfTenOrLessMeanAHundred) {
+    const std::string hundred = fitklass({"1000"}).out;
+    for (const char* classes : {"10", "0", "-50", "x", "40000" /* low 16 bits: -25536 */}) {
+        EXPECT_EQ(fitklass({"1000", classes}).out, hundred) << classes;
+    }
+}
+
+TEST(Fitklass, ArgumentsAfterTheSecondChangeNothing) {
+    EXPECT_EQ(fitklass({"1000", "11", "junk", "7"}).out, fitklass({"1000", "11"}).out);
+}
+
+TEST(Fitklass, IntervalBoundsForFourHundredClasses) {
+    const RunResult run = fitklass({"1000", "400"});
+    EXPECT_NE(run.out.find("Klassen: 400  Anzahl ZZ: 1000\r\nIrrtumswkt: 10%\r\nIntervall:[360,440].\r\n"),
+              std::string::npos);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Fitklass, MoreClassesThanDrawsIsRefused) {
+    for (const auto& [count, classes] : std::vector<std::pair<std::string, std::string>>{
+             {"100", "101"}, {"1000", "1001"}, {"32766", "32767"}, {"100", "32767"}}) {
+        const RunResult run = fitklass({count, classes});
+        EXPECT_EQ(run.out, "Klassenanzahl in [11," + count + "]") << classes;
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// The statistic of a run from shared_seed = 1, worked out here from the
+// standard minimal generator and single-precision class bounds, as real text.
+std::string expected_statistic(int count, int classes) {
+    const auto w = static_cast<float>(1.0L / classes);
+    std::vector<float> bounds{w};
+    while (static_cast<int>(bounds.size()) < classes) bounds.push_back(w + bounds.back());
+    std::vector<std::int32_t> counters(static_cast<std::size_t>(classes), 0);
+    std::minstd_rand0 source(1);
+    for (int i = 0; i < count; ++i) {
+        const auto u = static_cast<float>(std::ldexp(static_cast<double>(source()), -31));
+        int c = 0;
+        while (c < classes - 1 && u > bounds[static_cast<std::size_t>(c)]) ++c;
+        ++counters[static_cast<std::size_t>(c)];
+    }
+    const std::int32_t e = count / classes;
+    float sum = 0.0f;
+    for (const std::int32_t n : counters) {
+        sum = static_cast<float>(static_cast<long double>(sum) +
+                                 static_cast<long double>((n - e) * (n - e)));
+    }
+    const auto x = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(e));
+    return std::string(real_text(static_cast<long double>(x)).view());
+}
+
+std::string result_line(const std::string& out) {
+    const std::size_t at = out.rfind("Resultat: ");
+    return at == std::string::npos ? "" : out.substr(at);
+}
+
+TEST(Fitklass, EveryDrawIsCounted) {
+    // With 100 classes the last bound lies below 1, and the 1311th draw from
+    // shared_seed = 1 (u = 1 - 2^-24) lies above it: it is counted in the last
+    // class. The other class counts probe the largest tables, which are held
+    // in full.
+    for (const auto& [count, classes] :
+         std::vector<std::pair<int, int>>{{1311, 100}, {1400, 12}, {35000, 16384}, {35000, 32767}}) {
+        const RunResult run = fitklass({std::to_string(count), std::to_string(classes)});
+        EXPECT_EQ(result_line(run.out), "Resultat: " + expected_statistic(count, classes) + "\r\n")
+            << count << " " << classes;
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+TEST(Fitklass, TheLargestCountRunsEveryDraw) {
+    const RunResult run = fitklass({"35000"});
+    EXPECT_EQ(run.out, completed_run(100, 35000, "80", "120", expected_statistic(35000, 100)));
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Fitklass, AClockThatWouldZeroTheStateStartsOneSecondLater) {
+    for (const long long clock : {0LL, 2147483647LL, 4294967294LL}) {
+        RunOptions at_clock;
+        at_clock.clock = clock;
+        RunOptions a_second_later;
+        a_second_later.clock = clock + 1;
+        const RunResult run = fitklass({"1000"}, at_clock);
+        EXPECT_EQ(run.status, 0) << clock;
+        EXPECT_EQ(run.out, fitklass({"1000"}, a_second_later).out) << clock;
+    }
+}
+
+TEST(Fitklass, ATerminalReceivesTheSameBytesAsAFile) {
+    RunOptions terminal;
+    terminal.output = Output::terminal;
+    const RunResult run = fitklass({"1000"}, terminal);
+    EXPECT_EQ(run.out, completed_run(100, 1000, "80", "120", "111.400002"));
+    EXPECT_EQ(run.status, 0);
+
+    RunOptions null_device;
+    null_device.output = Output::null_device;
+    EXPECT_EQ(fitklass({"1000"}, null_device).status, 0);
+}
+
+TEST(Fitklass, LostOutputEndsWithStatus2) {
+    struct Case {
+        Output output;
+        std::vector<std::string> arguments;
+        const char* reason;
+    };
+    for (const Case& c : {Case{Output::full_device, {"1000"}, "No space left on device"},
+                          Case{Output::full_device, {"99"}, "No space left on device"},
+                          Case{Output::full_device, {}, "No space left on device"},
+                          Case{Output::closed, {"1000"}, "Bad file descriptor"},
+                          Case{Output::closed, {"99"}, "Bad file descriptor"}}) {
+        RunOptions options;
+        options.output = c.output;
+        const RunResult run = fitklass(c.arguments, options);
+        EXPECT_EQ(run.status, 2) << c.reason;
+        EXPECT_EQ(run.err, std::string("FITKLASS: write error: ") + c.reason + "\n");
+    }
+}
+
+TEST(Fitklass, AReaderThatStopsEarlyEndsTheRunBySigpipe) {
+    RunOptions options;
+    options.output = Output::pipe;
+    options.read_limit = 10;
+    const RunResult run = fitklass({"35000"}, options);
+    EXPECT_EQ(run.out.size(), 10u);
+    EXPECT_EQ(run.signal, SIGPIPE);
+}
+
+TEST(Fitklass, OutOfMemoryIsReportedNotFollowed) {
+    for (const char* failing : {"FAILING_NEW=array", "FAILING_NEW=object"}) {
+        RunOptions options;
+        options.preload = {FAILING_NEW_PATH};
+        options.environment = {failing};
+        const RunResult run = fitklass({"1000"}, options);
+        EXPECT_EQ(run.out, "") << failing;
+        EXPECT_EQ(run.err, "FITKLASS: out of memory\n") << failing;
+        EXPECT_EQ(run.status, 1) << failing;
+    }
+}
+
+}  // namespace

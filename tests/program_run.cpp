@@ -1,0 +1,141 @@
+#include "program_run.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int temporary_file() {
+    char name[] = "/tmp/program_runXXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) unlink(name);
+    return fd;
+}
+
+std::string read_whole(int fd) {
+    std::string bytes;
+    char chunk[65536];
+    off_t offset = 0;
+    ssize_t n = 0;
+    while ((n = pread(fd, chunk, sizeof chunk, offset)) > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return bytes;
+}
+
+// Reads until end of file (or, on a terminal, until the slave side is gone),
+// or until limit bytes when a limit is given.
+std::string read_stream(int fd, std::size_t limit) {
+    std::string bytes;
+    char chunk[65536];
+    while (limit == 0 || bytes.size() < limit) {
+        std::size_t want = sizeof chunk;
+        if (limit != 0 && limit - bytes.size() < want) want = limit - bytes.size();
+        const ssize_t n = read(fd, chunk, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // EIO on a terminal whose slave side has closed
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,
+                      const RunOptions& options) {
+    std::vector<std::string> argv_text{path.substr(path.rfind('/') + 1)};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+
+    std::string preload = LIBFAKETIME_PATH;
+    for (const auto& library : options.preload) preload += " " + library;
+    std::vector<std::string> env_text{"LD_PRELOAD=" + preload, "FAKETIME_FMT=%s",
+                                      "FAKETIME=" + std::to_string(options.clock)};
+    env_text.insert(env_text.end(), options.environment.begin(), options.environment.end());
+
+    std::vector<char*> argv;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const int err_file = temporary_file();
+    int out_parent = -1;  // the side the test reads
+    int out_child = -1;   // the child's standard output
+    switch (options.output) {
+        case Output::file:
+            out_child = temporary_file();
+            out_parent = out_child;
+            break;
+        case Output::pipe: {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) != 0) return {};
+            out_parent = ends[0];
+            out_child = ends[1];
+            break;
+        }
+        case Output::terminal: {
+            if (openpty(&out_parent, &out_child, nullptr, nullptr, nullptr) != 0) return {};
+            termios mode{};
+            tcgetattr(out_child, &mode);
+            cfmakeraw(&mode);
+            tcsetattr(out_child, TCSANOW, &mode);
+            break;
+        }
+        case Output::null_device:
+            out_child = open("/dev/null", O_WRONLY | O_CLOEXEC);
+            break;
+        case Output::full_device:
+            out_child = open("/dev/full", O_WRONLY | O_CLOEXEC);
+            break;
+        case Output::closed:
+            break;
+    }
+
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
+        if (out_child >= 0) {
+            dup2(out_child, STDOUT_FILENO);
+        } else {
+            close(STDOUT_FILENO);
+        }
+        dup2(err_file, STDERR_FILENO);
+        const int null_input = open("/dev/null", O_RDONLY);
+        dup2(null_input, STDIN_FILENO);
+        execve(path.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+
+    RunResult result;
+    const bool streamed = options.output == Output::pipe || options.output == Output::terminal;
+    if (streamed) {
+        close(out_child);
+        result.out = read_stream(out_parent, options.read_limit);
+        close(out_parent);  // a reader that stops early
+    }
+    int wait_status = 0;
+    while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+    if (options.output == Output::file) {
+        result.out = read_whole(out_parent);
+        close(out_parent);
+    } else if (!streamed && out_child >= 0) {
+        close(out_child);
+    }
+    result.err = read_whole(err_file);
+    close(err_file);
+    if (WIFEXITED(wait_status)) {
+        result.status = WEXITSTATUS(wait_status);
+    } else if (WIFSIGNALED(wait_status)) {
+        result.signal = WTERMSIG(wait_status);
+    }
+    return result;
+}

@@ -1,0 +1,35 @@
+// Runs a built program as a user would: its own process, an argument vector,
+// standard output on a file, pipe, terminal or device, and the clock stopped by
+// libfaketime at a chosen second.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class Output {
+    file,
+    pipe,
+    terminal,  // a pseudo-terminal in raw mode, so it adds no CR of its own
+    null_device,
+    full_device,
+    closed,
+};
+
+struct RunOptions {
+    long long clock = 1;  // seconds since 1970, stopped
+    Output output = Output::file;
+    std::size_t read_limit = 0;  // pipe only: stop reading after this many bytes
+    std::vector<std::string> environment;  // further NAME=value entries
+    std::vector<std::string> preload;      // further libraries to preload
+};
+
+struct RunResult {
+    std::string out;  // the bytes of standard output
+    std::string err;  // the bytes of standard error
+    int status = -1;  // exit status, or -1 when ended by a signal
+    int signal = 0;   // the ending signal, if any
+};
+
+RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,
+                      const RunOptions& options = {});
