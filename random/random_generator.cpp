@@ -15,10 +15,9 @@ std::uint32_t seed_for_clock(std::time_t seconds) {
     return state;
 }
 
-// shared_seed and its start-up initialiser live in the same file as the
-// constructor and unit_draw, so that every program that uses a generator links
-// this object file and with it the initialiser; a static library would
-// otherwise let the linker drop an initialiser that nothing refers to.
+// shared_seed and its start-up initialiser live beside unit_draw, so that a
+// program that draws links the initialiser too; the programs also link the
+// whole library, so that no linker drops an initialiser nothing refers to.
 std::uint32_t RandomGenerator::shared_seed = 0;
 
 namespace {
