@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temporary_file.h"
+
 namespace {
 
 // A stand-in for the write system call: records every call's bytes and
@@ -53,24 +55,12 @@ protected:
     void SetUp() override {
         FakeWrite::calls.clear();
         FakeWrite::script.clear();
-        char name[] = "/tmp/console_stream_testXXXXXX";
-        file_ = mkstemp(name);
+        file_ = temporary_file();
         ASSERT_GE(file_, 0);
-        unlink(name);
     }
     void TearDown() override { close(file_); }
 
-    std::string file_bytes() const {
-        std::string bytes;
-        char chunk[4096];
-        ssize_t n = 0;
-        off_t offset = 0;
-        while ((n = pread(file_, chunk, sizeof chunk, offset)) > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(n));
-            offset += n;
-        }
-        return bytes;
-    }
+    std::string file_bytes() const { return ::file_bytes(file_); }
 
     int file_ = -1;  // a regular file: the stream buffers
 };

@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include "temporary_file.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -10,25 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-int temporary_file() {
-    char name[] = "/tmp/program_runXXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) unlink(name);
-    return fd;
-}
-
-std::string read_whole(int fd) {
-    std::string bytes;
-    char chunk[65536];
-    off_t offset = 0;
-    ssize_t n = 0;
-    while ((n = pread(fd, chunk, sizeof chunk, offset)) > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(n));
-        offset += n;
-    }
-    return bytes;
-}
 
 // Reads until end of file (or, on a terminal, until the slave side is gone),
 // or until limit bytes when a limit is given.
@@ -125,12 +108,12 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
     }
     if (options.output == Output::file) {
-        result.out = read_whole(out_parent);
+        result.out = file_bytes(out_parent);
         close(out_parent);
     } else if (!streamed && out_child >= 0) {
         close(out_child);
     }
-    result.err = read_whole(err_file);
+    result.err = file_bytes(err_file);
     close(err_file);
     if (WIFEXITED(wait_status)) {
         result.status = WEXITSTATUS(wait_status);
