@@ -36,10 +36,13 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     std::vector<std::string> argv_text{path.substr(path.rfind('/') + 1)};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
 
-    std::string preload = LIBFAKETIME_PATH;
+    std::string preload = options.stop_clock ? LIBFAKETIME_PATH : "";
     for (const auto& library : options.preload) preload += " " + library;
-    std::vector<std::string> env_text{"LD_PRELOAD=" + preload, "FAKETIME_FMT=%s",
-                                      "FAKETIME=" + std::to_string(options.clock)};
+    std::vector<std::string> env_text{"LD_PRELOAD=" + preload};
+    if (options.stop_clock) {
+        env_text.insert(env_text.end(),
+                        {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
+    }
     env_text.insert(env_text.end(), options.environment.begin(), options.environment.end());
 
     std::vector<char*> argv;
@@ -85,14 +88,14 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGPIPE, SIG_DFL);
+        const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        dup2(null_input, STDIN_FILENO);
+        dup2(err_file, STDERR_FILENO);
         if (out_child >= 0) {
             dup2(out_child, STDOUT_FILENO);
         } else {
-            close(STDOUT_FILENO);
+            close(STDOUT_FILENO);  // last, so that no descriptor opened here takes its place
         }
-        dup2(err_file, STDERR_FILENO);
-        const int null_input = open("/dev/null", O_RDONLY);
-        dup2(null_input, STDIN_FILENO);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
