@@ -47,8 +47,8 @@ long double RandomGenerator::unit_draw() {
 UniformGenerator::UniformGenerator() : lower(0.0f), upper(10000.0f) {}
 
 UniformGenerator::UniformGenerator(float first_bound, float second_bound)
-    : lower(first_bound < second_bound ? first_bound : second_bound),
-      upper(first_bound < second_bound ? second_bound : first_bound) {}
+    : lower(first_bound >= second_bound ? second_bound : first_bound),
+      upper(first_bound >= second_bound ? first_bound : second_bound) {}
 
 UniformGenerator::~UniformGenerator() = default;
 
