@@ -37,7 +37,7 @@ void ConsoleStream::flush() {
 void ConsoleStream::put(const char* bytes, std::size_t count) {
     while (count > 0) {
         if (size_ == capacity) flush();
-        std::size_t room = capacity - size_;
+        const std::size_t room = capacity - size_;
         const std::size_t run = count < room ? count : room;
         std::memcpy(buffer_ + size_, bytes, run);
         size_ += run;
