@@ -1,0 +1,56 @@
+// The distribution generators built on the uniform source: exponential,
+// normal (polar method), Erlang and constant variates. Each draws only through
+// unit_draw, so every object advances the one shared state.
+#pragma once
+
+#include <cstdint>
+
+#include "random/random_generator.h"
+
+// Exponential variates with a given mean; one unit draw per variate.
+class ExponentialGenerator : public RandomGenerator {
+public:
+    explicit ExponentialGenerator(float mean);  // used unchecked
+    ~ExponentialGenerator() override;
+
+    long double next() override;
+
+    float mean;
+};
+
+// Normal variates by the polar method; two unit draws per attempt. Only the
+// first coordinate of an accepted pair enters the result, so every call starts
+// from fresh draws.
+class NormalGenerator : public RandomGenerator {
+public:
+    NormalGenerator(float mean, float std_dev);  // used unchecked
+    ~NormalGenerator() override;
+
+    long double next() override;
+
+    float mean;
+    float std_dev;
+};
+
+// Erlang variates: the single-precision sum of order exponential variates of
+// mean mean / order each; order unit draws per variate.
+class ErlangGenerator : public ExponentialGenerator {
+public:
+    ErlangGenerator(float mean, std::int16_t order);  // an order <= 0 means 1
+    ~ErlangGenerator() override;
+
+    long double next() override;
+
+    std::int16_t order;  // >= 1
+};
+
+// The same positive value on every draw, without a unit draw.
+class ConstantGenerator : public RandomGenerator {
+public:
+    explicit ConstantGenerator(float value);  // a value <= 0 means 1
+    ~ConstantGenerator() override;
+
+    long double next() override;
+
+    float value;  // > 0
+};
