@@ -22,7 +22,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NumberCase{"1000", 1000}, NumberCase{"2500x", 2500}, NumberCase{"abc", 0},
         NumberCase{"", 0}, NumberCase{"+7", 7}, NumberCase{"-0", 0}, NumberCase{"-35", -35},
-        NumberCase{" \t\n\v\f\r42", 42},  // each white-space character is skipped
+        NumberCase{" \t\n\v\f\r42", 42},  // every white-space character is skipped
+        NumberCase{" 9", 9}, NumberCase{"\t9", 9}, NumberCase{"\n9", 9}, NumberCase{"\v9", 9},
+        NumberCase{"\f9", 9}, NumberCase{"\r9", 9}, NumberCase{"\b9", 0},
+        NumberCase{"40000", 40000}, NumberCase{"-32769", -32769},  // 32-bit, low bits below
         NumberCase{"\t-5", -5}, NumberCase{"1 2", 1}, NumberCase{"+", 0}, NumberCase{"-", 0},
         NumberCase{"+-5", 0}, NumberCase{"- 5", 0}, NumberCase{"\xA0" "5", 0},
         // Modulo 2^32, read as signed 32-bit.
