@@ -189,7 +189,6 @@ TEST(Fitklass, LostOutputEndsWithStatus2) {
                           Case{Output::closed, {"99"}, "Bad file descriptor"}}) {
         RunOptions options;
         options.output = c.output;
-        options.stop_clock = c.output != Output::closed;
         const RunResult run = fitklass(c.arguments, options);
         EXPECT_EQ(run.status, 2) << c.reason;
         EXPECT_EQ(run.err, std::string("FITKLASS: write error: ") + c.reason + "\n");

@@ -36,10 +36,13 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     std::vector<std::string> argv_text{path.substr(path.rfind('/') + 1)};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
 
-    std::string preload = options.stop_clock ? LIBFAKETIME_PATH : "";
+    // libfaketime opens a file at start-up, which takes the lowest free
+    // descriptor: a run with standard output closed goes without it.
+    const bool stop_clock = options.output != Output::closed;
+    std::string preload = stop_clock ? LIBFAKETIME_PATH : "";
     for (const auto& library : options.preload) preload += " " + library;
     std::vector<std::string> env_text{"LD_PRELOAD=" + preload};
-    if (options.stop_clock) {
+    if (stop_clock) {
         env_text.insert(env_text.end(),
                         {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
     }

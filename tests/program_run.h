@@ -17,10 +17,7 @@ enum class Output {
 };
 
 struct RunOptions {
-    long long clock = 1;  // seconds since 1970, stopped
-    // libfaketime opens a file at start-up, which takes the lowest free
-    // descriptor: a run with standard output closed goes without it.
-    bool stop_clock = true;
+    long long clock = 1;  // seconds since 1970, stopped (not with Output::closed)
     Output output = Output::file;
     std::size_t read_limit = 0;  // pipe only: stop reading after this many bytes
     std::vector<std::string> environment;  // further NAME=value entries
