@@ -43,6 +43,36 @@ TEST_F(DistributionGenerators, ExponentialIsReturnedInExtendedPrecision) {
     EXPECT_EQ(v, -10.0L * static_cast<long double>(std::log(std::ldexp(16807.0, -31))));
 }
 
+// States whose first variate comes out right only if the intermediate values
+// stay in extended precision up to their one rounding; the values are the
+// reference program's (tests/reference).
+TEST(ExtendedPrecision, ShowsInTheVariatesFromTheseStates) {
+    struct Case {
+        const char* what;
+        std::uint32_t state;
+        std::function<long double()> draw;
+        float variate;
+    };
+    const Case table[] = {
+        // -10 ln u rounded through double would give 12.122003555297852.
+        {"exponential(10)", 141738462u, [] { return ExponentialGenerator(10.0f).next(); },
+         12.122002601623535f},
+        {"erlang(10, 1)", 141738462u, [] { return ErlangGenerator(10.0f, 1).next(); },
+         12.122002601623535f},
+        // The same draw as the first of two stages of mean 5.
+        {"erlang(10, 2)", 141738462u, [] { return ErlangGenerator(10.0f, 2).next(); },
+         7.26312255859375f},
+        // s = x x + y y rounded through double would be 0.292247832, not
+        // 0.292247862.
+        {"normal(0, 1)", 677137456u, [] { return NormalGenerator(0.0f, 1.0f).next(); },
+         0.16114820539951324f},
+    };
+    for (const Case& c : table) {
+        RandomGenerator::shared_seed = c.state;
+        EXPECT_EQ(static_cast<float>(c.draw()), c.variate) << c.what;
+    }
+}
+
 TEST_F(DistributionGenerators, ExponentialKeepsANegativeMean) {
     ExponentialGenerator g(-10.0f);
     EXPECT_TRUE(within(g.next(), -117.58011852L, 5e-9L));
