@@ -2,10 +2,11 @@
 // theoretical variance, the sample mean and the empirical variance of the
 // sample about the theoretical mean.
 //
-//   VERTPROB [count] [letter] [parameter1] [parameter2]
+//   VERTPROB count letter [parameter1] [parameter2]
 //
-// count defaults to 1000, parameter1 to 10, parameter2 to 2; the letter (e, n,
-// g or l, either case) has no default.
+// The letter (e, n, g or l, either case) chooses the distribution; parameter1
+// defaults to 10, parameter2 to 2. Without arguments the program writes its
+// usage text.
 
 #include <cstdint>
 #include <new>
