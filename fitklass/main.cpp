@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <unistd.h>
 
@@ -65,10 +66,15 @@ int main(int argc, char** argv) {
         return status_refused;
     }
 
-    auto* counters = new (std::nothrow) std::int32_t[static_cast<std::uint16_t>(classes)];
-    if (counters == nullptr) return out_of_memory();
+    // The class table, released on every way out of main.
+    const std::unique_ptr<std::int32_t[]> table(
+        new (std::nothrow) std::int32_t[static_cast<std::uint16_t>(classes)]);
+    if (table == nullptr) return out_of_memory();
+    std::int32_t* const counters = table.get();
 
     const float width = class_width(classes);
+    const ClassBounds class_bounds(width, classes);
+    if (!class_bounds.ready()) return out_of_memory();
     const auto root = static_cast<float>(std::sqrt(static_cast<double>(classes)));
 
     UniformGenerator* generator = new (std::nothrow) UniformGenerator(1.0f, 100.0f);
@@ -90,7 +96,7 @@ int main(int argc, char** argv) {
 
     for (std::int32_t i = 0; i < count; ++i) {
         const auto u = static_cast<float>(generator->unit_draw());
-        ++counters[class_of(u, width, classes)];
+        ++counters[class_bounds.class_of(u)];
         const std::int32_t percent = (100 * (i + 1)) / count;
         console << "     \r" << percent << "%";
     }
@@ -107,6 +113,5 @@ int main(int argc, char** argv) {
     console << end_of_line;
     console << "Resultat: " << statistic << end_of_line;
 
-    delete[] counters;
     return status_done;
 }

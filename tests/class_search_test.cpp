@@ -1,4 +1,5 @@
 #include "fitklass/class_search.h"
+#include "random/random_generator.h"
 
 #include <cmath>
 #include <cstdint>
@@ -55,6 +56,40 @@ TEST(ClassSearch, DrawsAtTheEndsOfTheUnitInterval) {
         // 1.0 lies above the last bound for 100 and 12 classes, and is counted
         // in the last class all the same.
         EXPECT_EQ(class_of(1.0f, class_width(classes), classes), classes - 1) << classes;
+    }
+}
+
+// Every exact bound of the chosen classes, its two neighbours, the ends of
+// the unit interval and a run of real unit draws: the search must give the
+// scan's class for each.
+void expect_search_matches_scan(std::int16_t classes, int bound_step) {
+    const float width = class_width(classes);
+    const ClassBounds search(width, classes);
+    ASSERT_TRUE(search.ready());
+    std::vector<float> draws = {0.0f, std::ldexp(1.0f, -31), 0.5f, std::nextafter(1.0f, 0.0f), 1.0f,
+                                std::nextafter(1.0f, 2.0f)};
+    const std::vector<float> bounds = accumulated_bounds(classes);
+    for (std::size_t j = 0; j < bounds.size(); ++j) {
+        // The last classes, where the bounds meet 1, are all checked.
+        if (j % static_cast<std::size_t>(bound_step) != 0 && j + 64 < bounds.size()) continue;
+        draws.insert(draws.end(), {std::nextafter(bounds[j], 0.0f), bounds[j], std::nextafter(bounds[j], 2.0f)});
+    }
+    UniformGenerator source;
+    RandomGenerator::shared_seed = static_cast<std::uint32_t>(classes);
+    for (int i = 0; i < 2000; ++i) draws.push_back(static_cast<float>(source.unit_draw()));
+
+    for (const float u : draws) {
+        ASSERT_EQ(search.class_of(u), class_of(u, width, classes)) << classes << " classes, u = " << u;
+    }
+}
+
+TEST(ClassSearch, BinarySearchFindsTheClassOfTheScan) {
+    for (int classes = 11; classes <= 300; ++classes) {
+        expect_search_matches_scan(static_cast<std::int16_t>(classes), 1);
+    }
+    for (const std::int16_t classes :
+         std::initializer_list<std::int16_t>{1000, 4096, 16383, 16384, 32766, 32767}) {
+        expect_search_matches_scan(classes, 61);  // the scan costs K steps a draw
     }
 }
 
