@@ -1,12 +1,5 @@
 #include "random/random_generator.h"
 
-namespace {
-
-constexpr std::uint32_t lehmer_modulus = 2147483647u;  // 2^31 - 1
-constexpr std::uint32_t lehmer_multiplier = 16807u;    // 7^5
-
-}  // namespace
-
 std::uint32_t seed_for_clock(std::time_t seconds) {
     const auto state = static_cast<std::uint32_t>(seconds);
     if (state % lehmer_modulus == 0) {
@@ -36,13 +29,6 @@ RandomGenerator::RandomGenerator() : modulus(lehmer_modulus), multiplier(0), sca
 }
 
 RandomGenerator::~RandomGenerator() = default;
-
-long double RandomGenerator::unit_draw() {
-    // The product needs up to 47 bits.
-    const std::uint64_t product = std::uint64_t{multiplier} * shared_seed;
-    shared_seed = static_cast<std::uint32_t>(product % modulus);
-    return static_cast<long double>(shared_seed) * static_cast<long double>(scale);
-}
 
 UniformGenerator::UniformGenerator() : lower(0.0f), upper(10000.0f) {}
 

@@ -11,6 +11,9 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "the generators compute in x87 extended precision: long double "
               "must have a 64-bit significand");
 
+inline constexpr std::uint32_t lehmer_modulus = 2147483647u;  // 2^31 - 1
+inline constexpr std::uint32_t lehmer_multiplier = 16807u;    // 7^5
+
 class RandomGenerator {
 public:
     RandomGenerator();
@@ -20,7 +23,8 @@ public:
     virtual long double next() = 0;
 
     // Advances shared_seed by one step; returns the new state times scale,
-    // which is exactly state * 2^-31.
+    // which is exactly state * 2^-31. Defined below, so that every draw can
+    // inline it.
     long double unit_draw();
 
     // The generator's only state, one for the whole program. Set from the
@@ -31,6 +35,33 @@ public:
     std::uint32_t multiplier;
     float scale;
 };
+
+namespace lehmer_detail {
+
+// p mod (2^31 - 1) for p < 2^47, without a division: as 2^31 = 1 modulo
+// 2^31 - 1, p = h * 2^31 + l leaves the same remainder as h + l, which is below
+// 2 * (2^31 - 1), so one subtraction at most finishes the reduction. That
+// subtraction is rare (for about 1 state in 2^15), so it is a branch (a
+// conditional move would lengthen the chain from one state to the next).
+inline std::uint32_t remainder_of_lehmer_modulus(std::uint64_t product) {
+    std::uint64_t folded = (product >> 31) + (product & lehmer_modulus);
+    if (__builtin_expect_with_probability(folded >= lehmer_modulus, 0, 0.0001)) {
+        folded -= lehmer_modulus;
+    }
+    return static_cast<std::uint32_t>(folded);
+}
+
+}  // namespace lehmer_detail
+
+inline long double RandomGenerator::unit_draw() {
+    // The product needs up to 47 bits.
+    const std::uint64_t product = std::uint64_t{multiplier} * shared_seed;
+    // modulus never changes from 2^31 - 1; the general remainder stays for
+    // anything else.
+    shared_seed = modulus == lehmer_modulus ? lehmer_detail::remainder_of_lehmer_modulus(product)
+                                            : static_cast<std::uint32_t>(product % modulus);
+    return static_cast<long double>(shared_seed) * static_cast<long double>(scale);
+}
 
 // Uniform variates between two bounds, lower <= upper.
 class UniformGenerator : public RandomGenerator {

@@ -52,6 +52,18 @@ TEST_F(UniformSource, DrawsLieStrictlyInsideTheUnitInterval) {
     EXPECT_EQ(g.unit_draw(), 1.0L - std::ldexp(1.0L, -30));
 }
 
+TEST_F(UniformSource, TheFirstStepReducesAClockStateAboveTheModulus) {
+    // The clock's count is stored unreduced, so the first product can be as
+    // wide as 16807 * (2^32 - 1).
+    UniformGenerator g;
+    for (const std::uint32_t state : {2147483646u, 2147483648u, 3000000000u, 4294967293u, 4294967295u}) {
+        RandomGenerator::shared_seed = state;
+        const auto expected = static_cast<std::uint32_t>(16807u * std::uint64_t{state} % 2147483647u);
+        EXPECT_EQ(g.unit_draw(), exact_draw(expected)) << state;
+        EXPECT_EQ(RandomGenerator::shared_seed, expected) << state;
+    }
+}
+
 TEST_F(UniformSource, AZeroStateStaysZero) {
     UniformGenerator g;
     for (const std::uint32_t state : {0u, 2147483647u, 4294967294u}) {
