@@ -1,6 +1,7 @@
 #include "console/console_stream.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <sys/stat.h>
@@ -46,21 +47,21 @@ void ConsoleStream::put(const char* bytes, std::size_t count) {
     }
 }
 
+void ConsoleStream::put_byte(char c) {
+    if (size_ == capacity) flush();
+    buffer_[size_++] = c;
+}
+
 void ConsoleStream::end_item() {
     if (flush_each_item_) flush();
 }
 
 ConsoleStream& ConsoleStream::operator<<(const char* text) {
     if (failed_) return *this;
-    // Copy the runs between line feeds; each line feed leaves as CR LF.
-    while (*text != '\0') {
-        const std::size_t run = std::strcspn(text, "\n");
-        put(text, run);
-        text += run;
-        if (*text == '\n') {
-            put("\r\n", 2);
-            ++text;
-        }
+    // Texts are short: copied byte by byte, each line feed leaving as CR LF.
+    for (; *text != '\0'; ++text) {
+        if (*text == '\n') put_byte('\r');
+        put_byte(*text);
     }
     end_item();
     return *this;
@@ -72,8 +73,13 @@ ConsoleStream& ConsoleStream::operator<<(std::int16_t value) {
 
 ConsoleStream& ConsoleStream::operator<<(std::int32_t value) {
     if (failed_) return *this;
-    const NumberText text = integer_text(value);
-    put(text.chars, text.size);
+    if (capacity - size_ >= max_integer_size) {  // written in place
+        char* const start = buffer_ + size_;
+        size_ += static_cast<std::size_t>(std::to_chars(start, start + max_integer_size, value).ptr - start);
+    } else {
+        const NumberText text = integer_text(value);
+        put(text.chars, text.size);
+    }
     end_item();
     return *this;
 }

@@ -44,6 +44,9 @@ public:
 
 private:
     void put(const char* bytes, std::size_t count);
+    void put_byte(char c);
+
+    static constexpr std::size_t max_integer_size = 11;  // "-2147483648"
     void end_item();
 
     int fd_;

@@ -103,6 +103,20 @@ TEST_F(ConsoleStreamTest, ABlockIsWrittenOnlyWhenAnItemFindsTheBufferFull) {
     EXPECT_EQ(file_bytes(), block + "\r\n");
 }
 
+TEST_F(ConsoleStreamTest, AnIntegerMaySpanTwoBlocks) {
+    // Every place where the buffer can run out inside an integer's text.
+    for (std::size_t fill = 498; fill <= 512; ++fill) {
+        FakeWrite::calls.clear();
+        {
+            ConsoleStream out(file_, &FakeWrite::write);
+            out << std::string(fill, 'x').c_str() << std::int32_t{INT32_MIN} << std::int32_t{7}
+                << std::int16_t{-1234};
+        }
+        EXPECT_EQ(FakeWrite::all_bytes(), std::string(fill, 'x') + "-21474836487-1234") << fill;
+        EXPECT_EQ(FakeWrite::sizes().front(), 512u) << fill;
+    }
+}
+
 TEST_F(ConsoleStreamTest, ACharacterDeviceGetsEveryItemAtOnce) {
     const int null_device = open("/dev/null", O_WRONLY);
     ASSERT_GE(null_device, 0);
