@@ -1,0 +1,45 @@
+// The class of a unit draw for K classes: the search the chi-square test uses,
+// and the straightforward scan it replaces.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "fitklass/class_search.h"
+#include "random/random_generator.h"
+
+namespace {
+
+std::vector<float> unit_draws() {
+    RandomGenerator::shared_seed = 1;
+    UniformGenerator g;
+    std::vector<float> draws(4096);
+    for (float& u : draws) u = static_cast<float>(g.unit_draw());
+    return draws;
+}
+
+void BM_class_search(benchmark::State& state) {
+    const auto classes = static_cast<std::int16_t>(state.range(0));
+    const ClassBounds search(class_width(classes), classes);
+    const std::vector<float> draws = unit_draws();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.class_of(draws[i]));
+        i = (i + 1) % draws.size();
+    }
+}
+BENCHMARK(BM_class_search)->Arg(11)->Arg(100)->Arg(1000)->Arg(16383)->Arg(32767);
+
+void BM_class_scan(benchmark::State& state) {
+    const auto classes = static_cast<std::int16_t>(state.range(0));
+    const float width = class_width(classes);
+    const std::vector<float> draws = unit_draws();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(class_of(draws[i], width, classes));
+        i = (i + 1) % draws.size();
+    }
+}
+BENCHMARK(BM_class_scan)->Arg(11)->Arg(100)->Arg(1000);
+
+}  // namespace
