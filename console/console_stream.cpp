@@ -1,7 +1,6 @@
 #include "console/console_stream.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <sys/stat.h>
@@ -47,22 +46,29 @@ void ConsoleStream::put(const char* bytes, std::size_t count) {
     }
 }
 
-void ConsoleStream::put_byte(char c) {
-    if (size_ == capacity) flush();
-    buffer_[size_++] = c;
-}
-
 void ConsoleStream::end_item() {
     if (flush_each_item_) flush();
 }
 
-ConsoleStream& ConsoleStream::operator<<(const char* text) {
+ConsoleStream& ConsoleStream::put_text(const char* text) {
     if (failed_) return *this;
     // Texts are short: copied byte by byte, each line feed leaving as CR LF.
+    // The fill level stays in a local, as a store through a char pointer could
+    // change the member for all the compiler knows.
+    std::size_t size = size_;
+    const auto put_one = [this, &size](char c) {
+        if (size == capacity) {
+            size_ = size;
+            flush();
+            size = 0;
+        }
+        buffer_[size++] = c;
+    };
     for (; *text != '\0'; ++text) {
-        if (*text == '\n') put_byte('\r');
-        put_byte(*text);
+        if (*text == '\n') put_one('\r');
+        put_one(*text);
     }
+    size_ = size;
     end_item();
     return *this;
 }
@@ -71,15 +77,10 @@ ConsoleStream& ConsoleStream::operator<<(std::int16_t value) {
     return *this << static_cast<std::int32_t>(value);
 }
 
-ConsoleStream& ConsoleStream::operator<<(std::int32_t value) {
+ConsoleStream& ConsoleStream::put_integer(std::int32_t value) {
     if (failed_) return *this;
-    if (capacity - size_ >= max_integer_size) {  // written in place
-        char* const start = buffer_ + size_;
-        size_ += static_cast<std::size_t>(std::to_chars(start, start + max_integer_size, value).ptr - start);
-    } else {
-        const NumberText text = integer_text(value);
-        put(text.chars, text.size);
-    }
+    const NumberText text = integer_text(value);
+    put(text.chars, text.size);
     end_item();
     return *this;
 }

@@ -6,8 +6,10 @@
 // normal termination.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <sys/types.h>
 
 struct EndOfLine {};
@@ -43,8 +45,14 @@ public:
     int error_number() const { return error_number_; }
 
 private:
+    // The general forms of the text and integer items, behind the inline
+    // paths below: line feeds, a full buffer, a character device, a failure.
+    ConsoleStream& put_text(const char* text);
+    ConsoleStream& put_integer(std::int32_t value);
+    // Whether an item can be copied into the buffer and left there.
+    bool buffers_items() const { return !failed_ && !flush_each_item_; }
+
     void put(const char* bytes, std::size_t count);
-    void put_byte(char c);
 
     static constexpr std::size_t max_integer_size = 11;  // "-2147483648"
     void end_item();
@@ -57,6 +65,28 @@ private:
     std::size_t size_ = 0;
     char buffer_[capacity];
 };
+
+// The progress texts write a text and an integer for every draw, so the common
+// case of each is inline: copied into the buffer when it fits. For a literal
+// text the compiler works out the length and the line-feed test itself.
+inline ConsoleStream& ConsoleStream::operator<<(const char* text) {
+    const std::size_t length = std::strlen(text);
+    if (buffers_items() && length <= capacity - size_ && std::memchr(text, '\n', length) == nullptr) {
+        std::memcpy(buffer_ + size_, text, length);
+        size_ += length;
+        return *this;
+    }
+    return put_text(text);
+}
+
+inline ConsoleStream& ConsoleStream::operator<<(std::int32_t value) {
+    if (buffers_items() && capacity - size_ >= max_integer_size) {
+        char* const start = buffer_ + size_;
+        size_ += static_cast<std::size_t>(std::to_chars(start, start + max_integer_size, value).ptr - start);
+        return *this;
+    }
+    return put_integer(value);
+}
 
 // The console stream on standard output. At normal termination its pending
 // bytes are written; if any output was lost, the program then reports
