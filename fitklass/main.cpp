@@ -7,111 +7,12 @@
 // (default 100, any value above 10) and writes the acceptance interval
 // K - 2 sqrt K to K + 2 sqrt K and the chi-square statistic of the run.
 
-#include <cmath>
-#include <cstdint>
-#include <memory>
-#include <new>
-#include <unistd.h>
-
-#include "console/arguments.h"
 #include "console/console_stream.h"
-#include "fitklass/class_search.h"
-#include "random/random_generator.h"
-
-namespace {
-
-constexpr int status_done = 0;
-constexpr int status_refused = 1;  // range message, class count, out of memory
-
-void write_usage() {
-    console << end_of_line;
-    console << "Syntax: FITKLASS {Anzahl ZZ (mind.100)} [Klassenanzahl(=100)]" << end_of_line;
-    // "muß" and "größer" in code page 437.
-    console << "Anzahl ZZ mu\xE1 Vielfaches von Klassenanzahl sein und "
-            << "mindestens 10mal gr\x94\xE1"
-               "er."
-            << end_of_line;
-}
-
-int out_of_memory() {
-    constexpr char message[] = "FITKLASS: out of memory\n";
-    if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) {
-        // Nothing more can be reported.
-    }
-    return status_refused;
-}
-
-}  // namespace
+#include "fitklass/chi_square_test.h"
 
 int main(int argc, char** argv) {
     set_program_name("FITKLASS");
-
-    if (argc <= 1) write_usage();  // the run goes on, and stops at the count
-
-    const std::int32_t count = argument_number(argument_at(argc, argv, 1));
-    if (count < 100 || count > 35000) {
-        console << "Anzahl ZZ in [100,35000]";
-        return status_refused;
-    }
-
-    std::int16_t classes = 100;
-    if (argc > 2) {
-        const std::int16_t requested = low_16_bits(argument_number(argument_at(argc, argv, 2)));
-        if (requested > 10) classes = requested;
-    }
-
-    const std::int32_t expected = count / classes;
-    if (expected == 0) {  // more classes than draws: the statistic would divide by 0
-        console << "Klassenanzahl in [11," << count << "]";
-        return status_refused;
-    }
-
-    // The class table, released on every way out of main.
-    const std::unique_ptr<std::int32_t[]> table(
-        new (std::nothrow) std::int32_t[static_cast<std::uint16_t>(classes)]);
-    if (table == nullptr) return out_of_memory();
-    std::int32_t* const counters = table.get();
-
-    const float width = class_width(classes);
-    const ClassBounds class_bounds(width, classes);
-    if (!class_bounds.ready()) return out_of_memory();
-    const auto root = static_cast<float>(std::sqrt(static_cast<double>(classes)));
-
-    UniformGenerator* generator = new (std::nothrow) UniformGenerator(1.0f, 100.0f);
-    if (generator == nullptr) return out_of_memory();
-
-    console << end_of_line;
-    console << "CHIQUADRAT-TEST DES ZZ-GENERATORS " << end_of_line;
-    console << "Multiplikativer Kongruenzgenerator nach Reredorad" << end_of_line;
-    console << "mit m= (2 hoch 31 -1) und a= 7 hoch 5" << end_of_line;
-    console << "Klassen: " << classes << "  Anzahl ZZ: " << count << end_of_line;
-
-    // K -/+ 2 s is exact in extended precision and rounded once.
-    const auto lower = static_cast<float>(static_cast<long double>(classes) - 2.0L * static_cast<long double>(root));
-    const auto upper = static_cast<float>(static_cast<long double>(classes) + 2.0L * static_cast<long double>(root));
-    console << "Irrtumswkt: 10%" << end_of_line;
-    console << "Intervall:[" << lower << "," << upper << "]." << end_of_line;
-
-    for (std::int16_t j = 0; j < classes; ++j) counters[j] = 0;
-
-    for (std::int32_t i = 0; i < count; ++i) {
-        const auto u = static_cast<float>(generator->unit_draw());
-        ++counters[class_bounds.class_of(u)];
-        const std::int32_t percent = (100 * (i + 1)) / count;
-        console << "     \r" << percent << "%";
-    }
-
-    // The chi-square statistic: the sum of (counter - e)^2, divided by e.
-    float sum = 0.0f;
-    for (std::int16_t j = 0; j < classes; ++j) {
-        const std::int32_t d = counters[j] - expected;
-        sum = static_cast<float>(static_cast<long double>(sum) + static_cast<long double>(d * d));
-    }
-    const auto statistic =
-        static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(expected));
-
-    console << end_of_line;
-    console << "Resultat: " << statistic << end_of_line;
-
-    return status_done;
+    const PreparedTest prepared = prepare_test(argc, argv);
+    if (!prepared.ready) return fitklass_refused;
+    return run_test(prepared.test);
 }
