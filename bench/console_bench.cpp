@@ -51,4 +51,21 @@ void BM_stream_progress_item(benchmark::State& state) {
 }
 BENCHMARK(BM_stream_progress_item);
 
+// The two items of it apart.
+void BM_stream_text_item(benchmark::State& state) {
+    ConsoleStream out(-1, &discard);
+    for (auto _ : state) out << "   \r";
+}
+BENCHMARK(BM_stream_text_item);
+
+void BM_stream_integer_item(benchmark::State& state) {
+    ConsoleStream out(-1, &discard);
+    std::int32_t drawn = 1000000;
+    for (auto _ : state) {
+        out << drawn;
+        ++drawn;
+    }
+}
+BENCHMARK(BM_stream_integer_item);
+
 }  // namespace
