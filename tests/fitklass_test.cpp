@@ -101,7 +101,8 @@ TEST(Fitklass, TheLargestCountRunsEveryDraw) {
 }
 
 TEST(Fitklass, AClockThatWouldZeroTheStateStartsOneSecondLater) {
-    for (const long long clock : {0LL, 2147483647LL, 4294967294LL}) {
+    for (const long long clock : {0LL, 2147483647LL, 4294967294LL,
+                                  4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
         RunOptions at_clock;
         at_clock.clock = clock;
         RunOptions a_second_later;
@@ -129,17 +130,29 @@ TEST(Fitklass, LostOutputEndsWithStatus2) {
         Output output;
         std::vector<std::string> arguments;
         const char* reason;
+        bool ignore_sigpipe = false;
     };
     for (const Case& c : {Case{Output::full_device, {"1000"}, "No space left on device"},
                           Case{Output::full_device, {"99"}, "No space left on device"},
                           Case{Output::full_device, {}, "No space left on device"},
+                          Case{Output::full_device, {"100", "101"}, "No space left on device"},
                           Case{Output::closed, {"1000"}, "Bad file descriptor"},
-                          Case{Output::closed, {"99"}, "Bad file descriptor"}}) {
+                          Case{Output::closed, {"99"}, "Bad file descriptor"},
+                          Case{Output::closed, {}, "Bad file descriptor"},
+                          Case{Output::closed, {"100", "101"}, "Bad file descriptor"},
+                          // With SIGPIPE ignored, as some shells and services
+                          // start a program, a pipe nobody reads is a write
+                          // error like any other.
+                          Case{Output::broken_pipe, {}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"99"}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"100", "101"}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"100"}, "Broken pipe", true}}) {
         RunOptions options;
         options.output = c.output;
+        options.ignore_sigpipe = c.ignore_sigpipe;
         const RunResult run = fitklass(c.arguments, options);
-        EXPECT_EQ(run.status, 2) << c.reason;
-        EXPECT_EQ(run.err, std::string("FITKLASS: write error: ") + c.reason + "\n");
+        EXPECT_EQ(run.status, 2) << c.reason << shown(c.arguments);
+        EXPECT_EQ(run.err, std::string("FITKLASS: write error: ") + c.reason + "\n") << shown(c.arguments);
     }
 }
 
@@ -152,6 +165,28 @@ TEST(Fitklass, AReaderThatStopsEarlyEndsTheRunBySigpipe) {
     EXPECT_EQ(run.signal, SIGPIPE);
 }
 
+TEST(Fitklass, AReaderThatStopsEarlyWithSigpipeIgnoredEndsWithStatus2) {
+    RunOptions options;
+    options.output = Output::pipe;
+    options.read_limit = 10;
+    options.ignore_sigpipe = true;
+    const RunResult run = fitklass({"35000"}, options);
+    EXPECT_EQ(run.out.size(), 10u);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "FITKLASS: write error: Broken pipe\n");
+}
+
+TEST(Fitklass, APipeNobodyReadsEndsEvenTheShortTextsBySigpipe) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"99"}, {"100", "101"}, {"100"}}) {
+        RunOptions options;
+        options.output = Output::broken_pipe;
+        const RunResult run = fitklass(arguments, options);
+        EXPECT_EQ(run.signal, SIGPIPE) << shown(arguments);
+        EXPECT_EQ(run.err, "") << shown(arguments);
+    }
+}
+
 TEST(Fitklass, OutOfMemoryIsReportedNotFollowed) {
     for (const char* failing : {"FAILING_NEW=array", "FAILING_NEW=object"}) {
         RunOptions options;
@@ -159,6 +194,20 @@ TEST(Fitklass, OutOfMemoryIsReportedNotFollowed) {
         options.environment = {failing};
         const RunResult run = fitklass({"1000"}, options);
         EXPECT_EQ(run.out, "") << failing;
+        EXPECT_EQ(run.err, "FITKLASS: out of memory\n") << failing;
+        EXPECT_EQ(run.status, 1) << failing;
+    }
+}
+
+TEST(Fitklass, OutOfMemoryBeforeAnyOutputIsNoWriteError) {
+    // Both allocations come before the first byte of output, so nothing is
+    // lost on a full disk either.
+    for (const char* failing : {"FAILING_NEW=array", "FAILING_NEW=object"}) {
+        RunOptions options;
+        options.output = Output::full_device;
+        options.preload = {FAILING_NEW_PATH};
+        options.environment = {failing};
+        const RunResult run = fitklass({"1000"}, options);
         EXPECT_EQ(run.err, "FITKLASS: out of memory\n") << failing;
         EXPECT_EQ(run.status, 1) << failing;
     }
