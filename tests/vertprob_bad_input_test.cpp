@@ -77,7 +77,7 @@ TEST(VertprobBadInput, ArgumentCountsAndEmptyArguments) {
         {{"-3"}, banner + bad_2nd, 255},
         {{""}, banner + bad_2nd, 255},
         // Two to four: the parameters default to 10 and 2.
-        {{"-3", "g"}, constant_run("GLEICHVERTEILT(10,2)\t (theoret. Streuung: 5.333333 )", -3, ""), 0},
+        {{"-3", "g"}, constant_run("GLEICHVERTEILT(10,2)\t (theoret. Streuung: 5.333333 )", -3, "0"), 0},
         {{"2", "g", "2"}, constant_run(uniform_header(2), 2, "2"), 0},
         {{"2", "n", "-9", "0"}, constant_run(normal_header(-9, 0, 0), 2, "-9"), 0},
         // Five to seven: refused before anything else is looked at, even a
@@ -271,7 +271,7 @@ TEST(VertprobBadInput, EveryOutputReceivesTheSameShortTexts) {
         {{"0", "e"}, banner + bad_1st, 255},
         {{"2", "e", "1", "2", "3"}, banner + bad_arguments, 255},
         {{"3", "n", "7", "0"}, constant_run(normal_header(7, 0, 0), 3, "7"), 0},
-        {{"-3", "l"}, constant_run("ERLANGVERTEILT(10,2)\t (theoret. Streuung: 50 )", -3, ""), 0},
+        {{"-3", "l"}, constant_run("ERLANGVERTEILT(10,2)\t (theoret. Streuung: 50 )", -3, "0"), 0},
     };
     for (const Expected& row : table) {
         for (const Output output : {Output::file, Output::pipe, Output::terminal}) {
