@@ -1,42 +1,19 @@
 // FITKLASS end to end: the built program, its exact bytes and its exit status.
-#include <cmath>
 #include <csignal>
-#include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "console/number_text.h"
+#include "fitklass_texts.h"
 #include "program_run.h"
 
 namespace {
 
+using namespace fitklass_texts;
+
 RunResult fitklass(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
     return run_program(FITKLASS_PATH, arguments, options);
-}
-
-const std::string usage =
-    "\r\n"
-    "Syntax: FITKLASS {Anzahl ZZ (mind.100)} [Klassenanzahl(=100)]\r\n"
-    "Anzahl ZZ mu\xE1 Vielfaches von Klassenanzahl sein und mindestens 10mal gr\x94\xE1"
-    "er.\r\n";
-const std::string range_message = "Anzahl ZZ in [100,35000]";
-
-// The whole output of a completed run, from its parts.
-std::string completed_run(int classes, int count, const std::string& lower,
-                          const std::string& upper, const std::string& result) {
-    std::string text =
-        "\r\n"
-        "CHIQUADRAT-TEST DES ZZ-GENERATORS \r\n"
-        "Multiplikativer Kongruenzgenerator nach Reredorad\r\n"
-        "mit m= (2 hoch 31 -1) und a= 7 hoch 5\r\n"
-        "Klassen: " + std::to_string(classes) + "  Anzahl ZZ: " + std::to_string(count) + "\r\n" +
-        "Irrtumswkt: 10%\r\n"
-        "Intervall:[" + lower + "," + upper + "].\r\n";
-    for (int i = 0; i < count; ++i) text += "     \r" + std::to_string(100 * (i + 1) / count) + "%";
-    return text + "\r\nResultat: " + result + "\r\n";
 }
 
 TEST(Fitklass, WithoutArgumentsWritesUsageThenTheRangeMessage) {
@@ -103,35 +80,6 @@ TEST(Fitklass, MoreClassesThanDrawsIsRefused) {
     }
 }
 
-// The statistic of a run from shared_seed = 1, worked out here from the
-// standard minimal generator and single-precision class bounds, as real text.
-std::string expected_statistic(int count, int classes) {
-    const auto w = static_cast<float>(1.0L / classes);
-    std::vector<float> bounds{w};
-    while (static_cast<int>(bounds.size()) < classes) bounds.push_back(w + bounds.back());
-    std::vector<std::int32_t> counters(static_cast<std::size_t>(classes), 0);
-    std::minstd_rand0 source(1);
-    for (int i = 0; i < count; ++i) {
-        const auto u = static_cast<float>(std::ldexp(static_cast<double>(source()), -31));
-        int c = 0;
-        while (c < classes - 1 && u > bounds[static_cast<std::size_t>(c)]) ++c;
-        ++counters[static_cast<std::size_t>(c)];
-    }
-    const std::int32_t e = count / classes;
-    float sum = 0.0f;
-    for (const std::int32_t n : counters) {
-        sum = static_cast<float>(static_cast<long double>(sum) +
-                                 static_cast<long double>((n - e) * (n - e)));
-    }
-    const auto x = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(e));
-    return std::string(real_text(static_cast<long double>(x)).view());
-}
-
-std::string result_line(const std::string& out) {
-    const std::size_t at = out.rfind("Resultat: ");
-    return at == std::string::npos ? "" : out.substr(at);
-}
-
 TEST(Fitklass, EveryDrawIsCounted) {
     // With 100 classes the last bound lies below 1, and the 1311th draw from
     // shared_seed = 1 (u = 1 - 2^-24) lies above it: it is counted in the last
@@ -153,7 +101,8 @@ TEST(Fitklass, TheLargestCountRunsEveryDraw) {
 }
 
 TEST(Fitklass, AClockThatWouldZeroTheStateStartsOneSecondLater) {
-    for (const long long clock : {0LL, 2147483647LL, 4294967294LL}) {
+    for (const long long clock : {0LL, 2147483647LL, 4294967294LL,
+                                  4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
         RunOptions at_clock;
         at_clock.clock = clock;
         RunOptions a_second_later;
@@ -181,17 +130,29 @@ TEST(Fitklass, LostOutputEndsWithStatus2) {
         Output output;
         std::vector<std::string> arguments;
         const char* reason;
+        bool ignore_sigpipe = false;
     };
     for (const Case& c : {Case{Output::full_device, {"1000"}, "No space left on device"},
                           Case{Output::full_device, {"99"}, "No space left on device"},
                           Case{Output::full_device, {}, "No space left on device"},
+                          Case{Output::full_device, {"100", "101"}, "No space left on device"},
                           Case{Output::closed, {"1000"}, "Bad file descriptor"},
-                          Case{Output::closed, {"99"}, "Bad file descriptor"}}) {
+                          Case{Output::closed, {"99"}, "Bad file descriptor"},
+                          Case{Output::closed, {}, "Bad file descriptor"},
+                          Case{Output::closed, {"100", "101"}, "Bad file descriptor"},
+                          // With SIGPIPE ignored, as some shells and services
+                          // start a program, a pipe nobody reads is a write
+                          // error like any other.
+                          Case{Output::broken_pipe, {}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"99"}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"100", "101"}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"100"}, "Broken pipe", true}}) {
         RunOptions options;
         options.output = c.output;
+        options.ignore_sigpipe = c.ignore_sigpipe;
         const RunResult run = fitklass(c.arguments, options);
-        EXPECT_EQ(run.status, 2) << c.reason;
-        EXPECT_EQ(run.err, std::string("FITKLASS: write error: ") + c.reason + "\n");
+        EXPECT_EQ(run.status, 2) << c.reason << shown(c.arguments);
+        EXPECT_EQ(run.err, std::string("FITKLASS: write error: ") + c.reason + "\n") << shown(c.arguments);
     }
 }
 
@@ -204,6 +165,28 @@ TEST(Fitklass, AReaderThatStopsEarlyEndsTheRunBySigpipe) {
     EXPECT_EQ(run.signal, SIGPIPE);
 }
 
+TEST(Fitklass, AReaderThatStopsEarlyWithSigpipeIgnoredEndsWithStatus2) {
+    RunOptions options;
+    options.output = Output::pipe;
+    options.read_limit = 10;
+    options.ignore_sigpipe = true;
+    const RunResult run = fitklass({"35000"}, options);
+    EXPECT_EQ(run.out.size(), 10u);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "FITKLASS: write error: Broken pipe\n");
+}
+
+TEST(Fitklass, APipeNobodyReadsEndsEvenTheShortTextsBySigpipe) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"99"}, {"100", "101"}, {"100"}}) {
+        RunOptions options;
+        options.output = Output::broken_pipe;
+        const RunResult run = fitklass(arguments, options);
+        EXPECT_EQ(run.signal, SIGPIPE) << shown(arguments);
+        EXPECT_EQ(run.err, "") << shown(arguments);
+    }
+}
+
 TEST(Fitklass, OutOfMemoryIsReportedNotFollowed) {
     for (const char* failing : {"FAILING_NEW=array", "FAILING_NEW=object"}) {
         RunOptions options;
@@ -211,6 +194,20 @@ TEST(Fitklass, OutOfMemoryIsReportedNotFollowed) {
         options.environment = {failing};
         const RunResult run = fitklass({"1000"}, options);
         EXPECT_EQ(run.out, "") << failing;
+        EXPECT_EQ(run.err, "FITKLASS: out of memory\n") << failing;
+        EXPECT_EQ(run.status, 1) << failing;
+    }
+}
+
+TEST(Fitklass, OutOfMemoryBeforeAnyOutputIsNoWriteError) {
+    // Both allocations come before the first byte of output, so nothing is
+    // lost on a full disk either.
+    for (const char* failing : {"FAILING_NEW=array", "FAILING_NEW=object"}) {
+        RunOptions options;
+        options.output = Output::full_device;
+        options.preload = {FAILING_NEW_PATH};
+        options.environment = {failing};
+        const RunResult run = fitklass({"1000"}, options);
         EXPECT_EQ(run.err, "FITKLASS: out of memory\n") << failing;
         EXPECT_EQ(run.status, 1) << failing;
     }

@@ -86,11 +86,18 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
             break;
         case Output::closed:
             break;
+        case Output::broken_pipe: {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) != 0) return {};
+            close(ends[0]);
+            out_child = ends[1];
+            break;
+        }
     }
 
     const pid_t child = fork();
     if (child == 0) {
-        std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
         dup2(null_input, STDIN_FILENO);
         dup2(err_file, STDERR_FILENO);
@@ -99,6 +106,9 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         } else {
             close(STDOUT_FILENO);  // last, so that no descriptor opened here takes its place
         }
+        // A program that hangs would keep a pipe or terminal reader waiting for
+        // ever; the alarm survives execve and ends it instead.
+        alarm(options.time_limit);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -127,4 +137,24 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         result.signal = WTERMSIG(wait_status);
     }
     return result;
+}
+
+std::string shown(const std::vector<std::string>& arguments) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += " '";
+        const std::size_t kept = argument.size() > 40 ? 16 : argument.size();
+        for (std::size_t i = 0; i < kept; ++i) {
+            const auto byte = static_cast<unsigned char>(argument[i]);
+            if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+                text += static_cast<char>(byte);
+            } else {
+                text += {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
+            }
+        }
+        if (kept < argument.size()) text += "...' (" + std::to_string(argument.size()) + " bytes)";
+        else text += "'";
+    }
+    return text.empty() ? " (no arguments)" : text;
 }

@@ -14,6 +14,7 @@ enum class Output {
     null_device,
     full_device,
     closed,
+    broken_pipe,  // a pipe whose reading end is closed before the program starts
 };
 
 struct RunOptions {
@@ -22,6 +23,8 @@ struct RunOptions {
     std::size_t read_limit = 0;  // pipe only: stop reading after this many bytes
     std::vector<std::string> environment;  // further NAME=value entries
     std::vector<std::string> preload;      // further libraries to preload
+    bool ignore_sigpipe = false;  // start the program with SIGPIPE ignored, as a shell can
+    unsigned time_limit = 60;     // seconds; a run still going then ends by SIGALRM
 };
 
 struct RunResult {
@@ -33,3 +36,8 @@ struct RunResult {
 
 RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,
                       const RunOptions& options = {});
+
+// A command line as a failing test names it: each argument quoted, bytes
+// outside printable ASCII as \xNN, and a long argument shortened to its
+// length and first bytes.
+std::string shown(const std::vector<std::string>& arguments);

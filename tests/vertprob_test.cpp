@@ -8,43 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "console/number_text.h"
 #include "program_run.h"
+#include "vertprob_texts.h"
 
 namespace {
+
+using namespace vertprob_texts;
 
 RunResult vertprob(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
     return run_program(VERTPROB_PATH, arguments, options);
 }
-
-const std::string banner = "\r\nZZ-Generatoren des Simulationssystems von KALMIR.\r\n";
-const std::string usage =
-    "\r\n"
-    "Um die Default-Parameter zu \x84ndern, folgende Syntax benutzen:\r\n"
-    "VERTPROB [Anzahl ZZ] [Generator] [Parameter1] [Parameter2]\r\n"
-    "\r\n"
-    "Generator:\t e Exponentialverteilung (Erwartungswert)\r\n"
-    "\t\t n Normalverteilung (Erwartungswert,Standardabw)\r\n"
-    "\t\t g Gleichverteilung (Untere Grenze,Obere Grenze)\r\n"
-    "\t\t l Erlangverteilung (Erwartungswert,Ordnung)";
-const std::string bad_arguments = "Bad Arguments.\r\n";
-const std::string bad_1st = " Bad 1st Argument.\r\n";
-const std::string bad_2nd = " Bad 2nd Argument.\r\n";
-
-// The third line of the output: the header with the theoretical variance.
-std::string header_line(const std::string& out) {
-    const std::size_t start = banner.size();
-    const std::size_t end = out.find("\r\n", start);
-    return end == std::string::npos ? "" : out.substr(start, end - start);
-}
-
-std::string progress(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "   \r" + std::to_string(i);
-    return text;
-}
-
-std::string real(float value) { return std::string(real_text(static_cast<long double>(value)).view()); }
 
 TEST(Vertprob, WithoutArgumentsWritesTheUsageText) {
     const RunResult run = vertprob({});
@@ -273,8 +246,9 @@ TEST(Vertprob, EveryOutputReceivesTheSameBytes) {
 }
 
 TEST(Vertprob, AClockThatWouldZeroTheStateStartsOneSecondLater) {
-    for (const long long clock : {0LL, 2147483647LL, 4294967294LL}) {
-        for (const char* letter : {"e", "n", "g", "l"}) {
+    for (const long long clock : {0LL, 2147483647LL, 4294967294LL,
+                                  4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
+        for (const char* letter : {"e", "n", "g", "l", "E", "N", "G", "L"}) {
             RunOptions at_clock;
             at_clock.clock = clock;
             RunOptions a_second_later;
@@ -291,17 +265,32 @@ TEST(Vertprob, LostOutputEndsWithStatus2) {
         Output output;
         std::vector<std::string> arguments;
         const char* reason;
+        bool ignore_sigpipe = false;
     };
     for (const Case& c : {Case{Output::full_device, {"1000", "e"}, "No space left on device"},
                           Case{Output::full_device, {}, "No space left on device"},
                           Case{Output::full_device, {"1000", "x"}, "No space left on device"},
+                          Case{Output::full_device, {"0", "e"}, "No space left on device"},
+                          Case{Output::full_device, {"2", "e", "1", "2", "3"}, "No space left on device"},
+                          Case{Output::full_device, {"-3", "n"}, "No space left on device"},
                           Case{Output::closed, {"1000", "g"}, "Bad file descriptor"},
-                          Case{Output::closed, {}, "Bad file descriptor"}}) {
+                          Case{Output::closed, {}, "Bad file descriptor"},
+                          Case{Output::closed, {"1000", "x"}, "Bad file descriptor"},
+                          Case{Output::closed, {"0", "e"}, "Bad file descriptor"},
+                          Case{Output::closed, {"2", "e", "1", "2", "3"}, "Bad file descriptor"},
+                          // With SIGPIPE ignored, as some shells and services
+                          // start a program, a pipe nobody reads is a write
+                          // error like any other.
+                          Case{Output::broken_pipe, {}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"1000", "x"}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"2", "e", "1", "2", "3"}, "Broken pipe", true},
+                          Case{Output::broken_pipe, {"1000", "l"}, "Broken pipe", true}}) {
         RunOptions options;
         options.output = c.output;
+        options.ignore_sigpipe = c.ignore_sigpipe;
         const RunResult run = vertprob(c.arguments, options);
-        EXPECT_EQ(run.status, 2) << c.reason;
-        EXPECT_EQ(run.err, std::string("VERTPROB: write error: ") + c.reason + "\n");
+        EXPECT_EQ(run.status, 2) << c.reason << shown(c.arguments);
+        EXPECT_EQ(run.err, std::string("VERTPROB: write error: ") + c.reason + "\n") << shown(c.arguments);
     }
 }
 
@@ -314,6 +303,28 @@ TEST(Vertprob, AReaderThatStopsEarlyEndsTheRunBySigpipe) {
     EXPECT_EQ(run.signal, SIGPIPE);
 }
 
+TEST(Vertprob, AReaderThatStopsEarlyWithSigpipeIgnoredEndsWithStatus2) {
+    RunOptions options;
+    options.output = Output::pipe;
+    options.read_limit = 10;
+    options.ignore_sigpipe = true;
+    const RunResult run = vertprob({"1000000", "e"}, options);
+    EXPECT_EQ(run.out.size(), 10u);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "VERTPROB: write error: Broken pipe\n");
+}
+
+TEST(Vertprob, APipeNobodyReadsEndsEvenTheShortTextsBySigpipe) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}}) {
+        RunOptions options;
+        options.output = Output::broken_pipe;
+        const RunResult run = vertprob(arguments, options);
+        EXPECT_EQ(run.signal, SIGPIPE) << shown(arguments);
+        EXPECT_EQ(run.err, "") << shown(arguments);
+    }
+}
+
 TEST(Vertprob, OutOfMemoryIsReportedNotFollowed) {
     for (const char* letter : {"e", "n", "g", "l"}) {
         RunOptions options;
@@ -324,6 +335,16 @@ TEST(Vertprob, OutOfMemoryIsReportedNotFollowed) {
         EXPECT_EQ(run.err, "VERTPROB: out of memory\n") << letter;
         EXPECT_EQ(run.status, 255) << letter;
     }
+}
+
+TEST(Vertprob, OutOfMemoryWithTheOutputLostReportsBoth) {
+    RunOptions options;
+    options.output = Output::full_device;
+    options.preload = {FAILING_NEW_PATH};
+    options.environment = {"FAILING_NEW=object"};
+    const RunResult run = vertprob({"1000", "n"}, options);
+    EXPECT_EQ(run.err, "VERTPROB: out of memory\nVERTPROB: write error: No space left on device\n");
+    EXPECT_EQ(run.status, 2);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// What FITKLASS writes, byte for byte, and the statistic a run from
+// shared_seed = 1 must reach, for the end-to-end tests.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/number_text.h"
+
+namespace fitklass_texts {
+
+inline const std::string usage =
+    "\r\n"
+    "Syntax: FITKLASS {Anzahl ZZ (mind.100)} [Klassenanzahl(=100)]\r\n"
+    "Anzahl ZZ mu\xE1 Vielfaches von Klassenanzahl sein und mindestens 10mal gr\x94\xE1"
+    "er.\r\n";
+inline const std::string range_message = "Anzahl ZZ in [100,35000]";
+
+// The whole output of a completed run, from its parts.
+inline std::string completed_run(int classes, int count, const std::string& lower,
+                                 const std::string& upper, const std::string& result) {
+    std::string text =
+        "\r\n"
+        "CHIQUADRAT-TEST DES ZZ-GENERATORS \r\n"
+        "Multiplikativer Kongruenzgenerator nach Reredorad\r\n"
+        "mit m= (2 hoch 31 -1) und a= 7 hoch 5\r\n"
+        "Klassen: " + std::to_string(classes) + "  Anzahl ZZ: " + std::to_string(count) + "\r\n" +
+        "Irrtumswkt: 10%\r\n"
+        "Intervall:[" + lower + "," + upper + "].\r\n";
+    for (int i = 0; i < count; ++i) text += "     \r" + std::to_string(100 * (i + 1) / count) + "%";
+    return text + "\r\nResultat: " + result + "\r\n";
+}
+
+// The statistic of a run from shared_seed = 1, worked out here from the
+// standard minimal generator and single-precision class bounds, as real text.
+inline std::string expected_statistic(int count, int classes) {
+    const auto w = static_cast<float>(1.0L / classes);
+    std::vector<float> bounds{w};
+    while (static_cast<int>(bounds.size()) < classes) bounds.push_back(w + bounds.back());
+    std::vector<std::int32_t> counters(static_cast<std::size_t>(classes), 0);
+    std::minstd_rand0 source(1);
+    for (int i = 0; i < count; ++i) {
+        const auto u = static_cast<float>(std::ldexp(static_cast<double>(source()), -31));
+        int c = 0;
+        while (c < classes - 1 && u > bounds[static_cast<std::size_t>(c)]) ++c;
+        ++counters[static_cast<std::size_t>(c)];
+    }
+    const std::int32_t e = count / classes;
+    float sum = 0.0f;
+    for (const std::int32_t n : counters) {
+        sum = static_cast<float>(static_cast<long double>(sum) +
+                                 static_cast<long double>((n - e) * (n - e)));
+    }
+    const auto x = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(e));
+    return std::string(real_text(static_cast<long double>(x)).view());
+}
+
+inline std::string result_line(const std::string& out) {
+    const std::size_t at = out.rfind("Resultat: ");
+    return at == std::string::npos ? "" : out.substr(at);
+}
+
+}  // namespace fitklass_texts
