@@ -38,10 +38,12 @@ ClassBounds::ClassBounds(float width, std::int16_t classes)
         bounds_[static_cast<std::uint16_t>(j)] = bound;
         bound = next_bound(width, bound);
     }
-    // Bucket i starts at i / 2^n, a float held exactly.
+    // Bucket i starts at i / 2^n, a float held exactly; the product with the
+    // power of two 2^-n is that quotient, without a division each time.
+    const long double bucket_width = 1.0L / static_cast<long double>(buckets_);
     std::int16_t c = 0;
     for (std::uint32_t i = 0; i <= buckets_; ++i) {
-        const auto start = static_cast<float>(static_cast<long double>(i) / static_cast<long double>(buckets_));
+        const auto start = static_cast<float>(static_cast<long double>(i) * bucket_width);
         while (c < last_ && start > bounds_[static_cast<std::uint16_t>(c)]) ++c;
         first_[i] = c;
     }
