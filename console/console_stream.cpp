@@ -8,7 +8,7 @@
 
 #include "console/number_text.h"
 
-ConsoleStream::ConsoleStream(int fd, WriteFunction write)
+ConsoleStream::ConsoleStream(int fd, WriteFunction write) noexcept
     : fd_(fd), write_(write != nullptr ? write : &::write) {
     struct stat status {};
     flush_each_item_ = fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);

@@ -23,7 +23,7 @@ public:
 
     // Decides once, from fstat of fd, whether to flush after every item.
     // write is the system call; tests hand in a stand-in.
-    explicit ConsoleStream(int fd, WriteFunction write = nullptr);
+    explicit ConsoleStream(int fd, WriteFunction write = nullptr) noexcept;
     ~ConsoleStream();  // flushes
 
     ConsoleStream(const ConsoleStream&) = delete;
@@ -63,7 +63,7 @@ private:
     bool failed_ = false;
     int error_number_ = 0;
     std::size_t size_ = 0;
-    char buffer_[capacity];
+    char buffer_[capacity] = {};
 };
 
 // The progress texts write a text and an integer for every draw, so the common

@@ -16,7 +16,7 @@ std::uint32_t RandomGenerator::shared_seed = 0;
 namespace {
 
 struct SeedFromClock {
-    SeedFromClock() { RandomGenerator::shared_seed = seed_for_clock(std::time(nullptr)); }
+    SeedFromClock() noexcept { RandomGenerator::shared_seed = seed_for_clock(std::time(nullptr)); }
 };
 const SeedFromClock seed_from_clock;
 

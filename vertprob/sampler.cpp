@@ -110,8 +110,8 @@ PreparedSample prepare_sample(int argc, char** argv) {
     }
 
     const std::int32_t count = argument_number(argument_at(argc, argv, 1));
-    const std::int16_t p1 = argc > 3 ? low_16_bits(argument_number(argument_at(argc, argv, 3))) : 10;
-    const std::int16_t p2 = argc > 4 ? low_16_bits(argument_number(argument_at(argc, argv, 4))) : 2;
+    const std::int16_t p1 = argc > 3 ? low_16_bits(argument_number(argument_at(argc, argv, 3))) : std::int16_t{10};
+    const std::int16_t p2 = argc > 4 ? low_16_bits(argument_number(argument_at(argc, argv, 4))) : std::int16_t{2};
 
     const Distribution distribution = distribution_of(argument_at(argc, argv, 2)[0]);
     if (distribution == Distribution::none) {
