@@ -25,10 +25,20 @@ void BM_class_search(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(search.class_of(draws[i]));
-        i = (i + 1) % draws.size();
+        i = (i + 1) & (draws.size() - 1);  // 4096 draws
     }
 }
 BENCHMARK(BM_class_search)->Arg(11)->Arg(100)->Arg(1000)->Arg(16383)->Arg(32767);
+
+// Accumulating the bounds and building the bucket index, once a run.
+void BM_class_bounds_setup(benchmark::State& state) {
+    const auto classes = static_cast<std::int16_t>(state.range(0));
+    for (auto _ : state) {
+        const ClassBounds search(class_width(classes), classes);
+        benchmark::DoNotOptimize(search.class_of(0.5f));
+    }
+}
+BENCHMARK(BM_class_bounds_setup)->Arg(11)->Arg(1000)->Arg(32767);
 
 void BM_class_scan(benchmark::State& state) {
     const auto classes = static_cast<std::int16_t>(state.range(0));
@@ -37,7 +47,7 @@ void BM_class_scan(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(class_of(draws[i], width, classes));
-        i = (i + 1) % draws.size();
+        i = (i + 1) & (draws.size() - 1);  // 4096 draws
     }
 }
 BENCHMARK(BM_class_scan)->Arg(11)->Arg(100)->Arg(1000);

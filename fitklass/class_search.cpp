@@ -33,33 +33,32 @@ ClassBounds::ClassBounds(float width, std::int16_t classes)
     first_.reset(new (std::nothrow) std::int16_t[buckets_ + 1]);
     if (!ready()) return;
 
+    // Bucket i starts at i / 2^n. Its first class is the first j with
+    // i / 2^n <= b(j): the buckets up to bucket_of(b(j)) not yet given one.
+    std::uint32_t unassigned = 0;
     float bound = width;
     for (std::int16_t j = 0; j < classes; ++j) {
         bounds_[static_cast<std::uint16_t>(j)] = bound;
+        const std::uint32_t through = j == last_ ? buckets_ : bucket_of(bound);
+        while (unassigned <= through) first_[unassigned++] = j;
         bound = next_bound(width, bound);
-    }
-    // Bucket i starts at i / 2^n, a float held exactly; the product with the
-    // power of two 2^-n is that quotient, without a division each time.
-    const long double bucket_width = 1.0L / static_cast<long double>(buckets_);
-    std::int16_t c = 0;
-    for (std::uint32_t i = 0; i <= buckets_; ++i) {
-        const auto start = static_cast<float>(static_cast<long double>(i) * bucket_width);
-        while (c < last_ && start > bounds_[static_cast<std::uint16_t>(c)]) ++c;
-        first_[i] = c;
     }
 }
 
+std::uint32_t ClassBounds::bucket_of(float u) const {
+    // floor(u * 2^n) for u in [0, 1]: the product is exact, and passes
+    // through a double, which holds it exactly, because truncating an
+    // extended real to an integer switches the x87 rounding mode twice.
+    if (u >= 1.0f) return buckets_;
+    if (!(u > 0.0f)) return 0;
+    const auto scaled = static_cast<double>(static_cast<long double>(u) * static_cast<long double>(buckets_));
+    return static_cast<std::uint32_t>(scaled);
+}
+
 std::int16_t ClassBounds::class_of(float u) const {
-    // The bucket of u: u * 2^n is exact, and a draw lies in [0, 1].
-    std::uint32_t i = 0;
-    if (u >= 1.0f) {
-        i = buckets_;
-    } else if (u > 0.0f) {
-        i = static_cast<std::uint32_t>(static_cast<long double>(u) * static_cast<long double>(buckets_));
-    }
-    // Every draw of the bucket lies in the class of its start or above; walk
-    // up past the bounds the draw exceeds, as the scan would.
-    std::int16_t c = first_[i];
+    // Every draw of a bucket lies in the class of the bucket's start or
+    // above; walk up past the bounds the draw exceeds, as the scan would.
+    std::int16_t c = first_[bucket_of(u)];
     while (c < last_ && u > bounds_[static_cast<std::uint16_t>(c)]) ++c;
     return c;
 }
