@@ -1,8 +1,11 @@
 // Preloaded into a program under test: its nothrow operator new fails when
 // FAILING_NEW names it ("object" or "array"), so the program runs out of memory
-// exactly where the test wants.
+// exactly where the test wants. Otherwise it hands the request on to the next
+// operator new in the lookup order (the standard library's, or a sanitizer's,
+// which then sees the new and delete it expects).
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <new>
 
 namespace {
@@ -12,12 +15,23 @@ bool fails(const char* kind) {
     return chosen != nullptr && std::strcmp(chosen, kind) == 0;
 }
 
-}  // namespace
+using NothrowNew = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return fails("object") ? nullptr : std::malloc(size == 0 ? 1 : size);
+// The next definition of a mangled operator new after this library.
+NothrowNew next(const char* name) {
+    return reinterpret_cast<NothrowNew>(dlsym(RTLD_NEXT, name));
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return fails("array") ? nullptr : std::malloc(size == 0 ? 1 : size);
+}  // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+    if (fails("object")) return nullptr;
+    static const NothrowNew next_new = next("_ZnwmRKSt9nothrow_t");
+    return next_new(size, tag);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    if (fails("array")) return nullptr;
+    static const NothrowNew next_new = next("_ZnamRKSt9nothrow_t");
+    return next_new(size, tag);
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string_view>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -38,13 +39,32 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
 
     // libfaketime opens a file at start-up, which takes the lowest free
     // descriptor: a run with standard output closed goes without it.
+    //
+    // The test's own libraries come first, so that what they define wins. In a
+    // sanitized build the sanitizer runtime follows, ahead of libfaketime, which
+    // cannot start before the runtime has; the runtime's check that it is the
+    // very first library is then turned off.
     const bool stop_clock = options.output != Output::closed;
-    std::string preload = stop_clock ? LIBFAKETIME_PATH : "";
-    for (const auto& library : options.preload) preload += " " + library;
+    const std::string sanitizer_runtime = SANITIZER_RUNTIME_PATH;
+    std::vector<std::string> libraries = options.preload;
+    if (!sanitizer_runtime.empty()) libraries.push_back(sanitizer_runtime);
+    if (stop_clock) libraries.push_back(LIBFAKETIME_PATH);
+    std::string preload;
+    for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
     std::vector<std::string> env_text{"LD_PRELOAD=" + preload};
     if (stop_clock) {
         env_text.insert(env_text.end(),
                         {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
+    }
+    // The programs are built with the test's sanitizers and take their
+    // settings.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        std::string value;
+        if (const char* inherited = std::getenv(name)) value = inherited;
+        if (name == std::string_view("ASAN_OPTIONS") && !sanitizer_runtime.empty()) {
+            value += (value.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+        }
+        if (!value.empty()) env_text.push_back(name + ("=" + value));
     }
     env_text.insert(env_text.end(), options.environment.begin(), options.environment.end());
 
