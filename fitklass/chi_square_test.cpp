@@ -71,7 +71,9 @@ int run_test(const ChiSquareTest& test) {
     if (!class_bounds.ready()) return out_of_memory();
     const auto root = static_cast<float>(std::sqrt(static_cast<double>(classes)));
 
-    UniformGenerator* generator = new (std::nothrow) UniformGenerator(1.0f, 100.0f);
+    // Its bounds are never read: only unit_draw is used. Released with the
+    // test, so that the test can also run inside another program.
+    const std::unique_ptr<UniformGenerator> generator(new (std::nothrow) UniformGenerator(1.0f, 100.0f));
     if (generator == nullptr) return out_of_memory();
 
     console << end_of_line;

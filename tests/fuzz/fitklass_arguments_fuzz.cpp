@@ -1,0 +1,28 @@
+// FITKLASS's command-line step on any argument vector: it must end in a
+// message with status 1, or in a test of 100 to 35000 draws in 11 or more
+// classes, no more classes than draws. Tests of up to 2000 draws are run
+// and must end with status 0 (or 1, out of memory).
+#include <cstdint>
+#include <cstdlib>
+
+#include "fitklass/chi_square_test.h"
+#include "fuzz_arguments.h"
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    discard_standard_output();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzArguments arguments("FITKLASS", data, size);
+    const PreparedTest prepared = prepare_test(arguments.argc(), arguments.argv());
+    if (!prepared.ready) return 0;
+    const ChiSquareTest& test = prepared.test;
+    if (test.count < 100 || test.count > 35000) std::abort();
+    if (test.classes < 11 || test.classes > test.count) std::abort();
+    if (test.count <= 2000) {
+        const int status = run_test(test);
+        if (status != fitklass_done && status != fitklass_refused) std::abort();
+    }
+    return 0;
+}
