@@ -24,8 +24,8 @@ BENCHMARK(BM_integer_text);
 // Small, large, fixed and scientific, and values just below a rounding step.
 void BM_real_text(benchmark::State& state) {
     const std::vector<long double> values = {
-        0.5L,       100.0L,        98.76000213623046875L, 1e-4L,       1.2345675e-5L, 16777216.0L,
-        16777217.0L, 9.9999995e7L, 3.4028234663852886e38L, 1.4e-45L,  -0.0999999L,   147.304886L,
+        0.5L,        100.0L,       98.76000213623046875L,  1e-4L,    1.2345675e-5L, 16777216.0L,
+        16777217.0L, 9.9999995e7L, 3.4028234663852886e38L, 1.4e-45L, -0.0999999L,   147.304886L,
     };
     std::size_t i = 0;
     for (auto _ : state) {

@@ -21,8 +21,7 @@ BENCHMARK(BM_unit_draw);
 void BM_minstd_rand0_scaled(benchmark::State& state) {
     std::minstd_rand0 reference(1);
     for (auto _ : state) {
-        const long double u =
-            static_cast<long double>(reference()) * static_cast<long double>(0x1p-31f);
+        const long double u = static_cast<long double>(reference()) * static_cast<long double>(0x1p-31f);
         benchmark::DoNotOptimize(u);
     }
 }

@@ -2,11 +2,11 @@
 // writes it to standard output in the 512-byte blocks the console stream uses.
 //
 //   output_floor recorded-output-file
-#include <cstddef>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstddef>
+#include <cstdio>
 #include <vector>
 
 int main(int argc, char** argv) {

@@ -1,10 +1,10 @@
 #include "console/console_stream.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "console/number_text.h"
 
@@ -14,7 +14,9 @@ ConsoleStream::ConsoleStream(int fd, WriteFunction write) noexcept
     flush_each_item_ = fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-ConsoleStream::~ConsoleStream() { flush(); }
+ConsoleStream::~ConsoleStream() {
+    flush();
+}
 
 void ConsoleStream::flush() {
     const char* pending = buffer_;
@@ -141,4 +143,6 @@ const ReportLostOutput report_lost_output;
 
 }  // namespace
 
-void set_program_name(const char* name) { program_name = name; }
+void set_program_name(const char* name) {
+    program_name = name;
+}

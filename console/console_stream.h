@@ -6,11 +6,11 @@
 // normal termination.
 #pragma once
 
+#include <sys/types.h>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <sys/types.h>
 
 struct EndOfLine {};
 inline constexpr EndOfLine end_of_line{};

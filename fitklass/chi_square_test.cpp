@@ -1,9 +1,9 @@
 #include "fitklass/chi_square_test.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <memory>
 #include <new>
-#include <unistd.h>
 
 #include "console/arguments.h"
 #include "console/console_stream.h"
@@ -61,8 +61,8 @@ int run_test(const ChiSquareTest& test) {
     const std::int32_t expected = count / classes;
 
     // The class table, released on every way out.
-    const std::unique_ptr<std::int32_t[]> table(
-        new (std::nothrow) std::int32_t[static_cast<std::uint16_t>(classes)]);
+    const std::unique_ptr<std::int32_t[]> table(new (std::nothrow)
+                                                    std::int32_t[static_cast<std::uint16_t>(classes)]);
     if (table == nullptr) return out_of_memory();
     std::int32_t* const counters = table.get();
 
@@ -83,8 +83,10 @@ int run_test(const ChiSquareTest& test) {
     console << "Klassen: " << classes << "  Anzahl ZZ: " << count << end_of_line;
 
     // K -/+ 2 s is exact in extended precision and rounded once.
-    const auto lower = static_cast<float>(static_cast<long double>(classes) - 2.0L * static_cast<long double>(root));
-    const auto upper = static_cast<float>(static_cast<long double>(classes) + 2.0L * static_cast<long double>(root));
+    const auto lower =
+        static_cast<float>(static_cast<long double>(classes) - 2.0L * static_cast<long double>(root));
+    const auto upper =
+        static_cast<float>(static_cast<long double>(classes) + 2.0L * static_cast<long double>(root));
     console << "Irrtumswkt: 10%" << end_of_line;
     console << "Intervall:[" << lower << "," << upper << "]." << end_of_line;
 

@@ -26,8 +26,7 @@ std::int16_t class_of(float u, float width, std::int16_t classes) {
     return c;
 }
 
-ClassBounds::ClassBounds(float width, std::int16_t classes)
-    : last_(static_cast<std::int16_t>(classes - 1)) {
+ClassBounds::ClassBounds(float width, std::int16_t classes) : last_(static_cast<std::int16_t>(classes - 1)) {
     while (buckets_ < static_cast<std::uint32_t>(classes)) buckets_ *= 2;
     bounds_.reset(new (std::nothrow) float[static_cast<std::uint16_t>(classes)]);
     first_.reset(new (std::nothrow) std::int16_t[buckets_ + 1]);

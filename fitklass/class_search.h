@@ -32,8 +32,8 @@ public:
 private:
     std::uint32_t bucket_of(float u) const;
 
-    std::unique_ptr<float[]> bounds_;          // b(0) .. b(K - 1)
-    std::unique_ptr<std::int16_t[]> first_;    // buckets_ + 1 entries
+    std::unique_ptr<float[]> bounds_;        // b(0) .. b(K - 1)
+    std::unique_ptr<std::int16_t[]> first_;  // buckets_ + 1 entries
     std::uint32_t buckets_ = 1;
-    std::int16_t last_;                        // K - 1
+    std::int16_t last_;  // K - 1
 };

@@ -41,10 +41,8 @@ long double NormalGenerator::next() {
     // f = -2 ln s / s, the polar method's factor, rounded to double.
     const long double sl = static_cast<long double>(s);
     const auto f = static_cast<double>(log_of(sl) * static_cast<long double>(-2.0) / sl);
-    const auto w = static_cast<float>(static_cast<long double>(x) *
-                                      static_cast<long double>(std::sqrt(f)));
-    return static_cast<long double>(std_dev) * static_cast<long double>(w) +
-           static_cast<long double>(mean);
+    const auto w = static_cast<float>(static_cast<long double>(x) * static_cast<long double>(std::sqrt(f)));
+    return static_cast<long double>(std_dev) * static_cast<long double>(w) + static_cast<long double>(mean);
 }
 
 ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
@@ -54,8 +52,7 @@ ErlangGenerator::~ErlangGenerator() = default;
 
 long double ErlangGenerator::next() {
     // The mean of each exponential stage.
-    const auto w =
-        static_cast<float>(static_cast<long double>(mean) / static_cast<long double>(order));
+    const auto w = static_cast<float>(static_cast<long double>(mean) / static_cast<long double>(order));
     float sum = 0.0f;
     for (std::int16_t stage = 0; stage < order; ++stage) {
         sum = static_cast<float>(static_cast<long double>(sum) +
@@ -68,4 +65,6 @@ ConstantGenerator::ConstantGenerator(float value_given) : value(value_given > 0.
 
 ConstantGenerator::~ConstantGenerator() = default;
 
-long double ConstantGenerator::next() { return static_cast<long double>(value); }
+long double ConstantGenerator::next() {
+    return static_cast<long double>(value);
+}

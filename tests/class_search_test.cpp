@@ -27,9 +27,9 @@ TEST(ClassSearch, LastBoundDependsOnTheRoundingOfEachSum) {
         std::int16_t classes;
         float last;
     };
-    for (const Case c : {Case{100, 1.0f - 11 * std::ldexp(1.0f, -24)},
-                         Case{12, 1.0f - std::ldexp(1.0f, -23)}, Case{13, 1.0f}, Case{16, 1.0f},
-                         Case{128, 1.0f}, Case{256, 1.0f}, Case{11, 1.0f + std::ldexp(1.0f, -23)}}) {
+    for (const Case c : {Case{100, 1.0f - 11 * std::ldexp(1.0f, -24)}, Case{12, 1.0f - std::ldexp(1.0f, -23)},
+                         Case{13, 1.0f}, Case{16, 1.0f}, Case{128, 1.0f}, Case{256, 1.0f},
+                         Case{11, 1.0f + std::ldexp(1.0f, -23)}}) {
         EXPECT_EQ(accumulated_bounds(c.classes).back(), c.last) << c.classes;
     }
 }
@@ -66,13 +66,14 @@ void expect_search_matches_scan(std::int16_t classes, int bound_step) {
     const float width = class_width(classes);
     const ClassBounds search(width, classes);
     ASSERT_TRUE(search.ready());
-    std::vector<float> draws = {0.0f, std::ldexp(1.0f, -31), 0.5f, std::nextafter(1.0f, 0.0f), 1.0f,
-                                std::nextafter(1.0f, 2.0f)};
+    std::vector<float> draws = {0.0f, std::ldexp(1.0f, -31),     0.5f, std::nextafter(1.0f, 0.0f),
+                                1.0f, std::nextafter(1.0f, 2.0f)};
     const std::vector<float> bounds = accumulated_bounds(classes);
     for (std::size_t j = 0; j < bounds.size(); ++j) {
         // The last classes, where the bounds meet 1, are all checked.
         if (j % static_cast<std::size_t>(bound_step) != 0 && j + 64 < bounds.size()) continue;
-        draws.insert(draws.end(), {std::nextafter(bounds[j], 0.0f), bounds[j], std::nextafter(bounds[j], 2.0f)});
+        draws.insert(draws.end(),
+                     {std::nextafter(bounds[j], 0.0f), bounds[j], std::nextafter(bounds[j], 2.0f)});
     }
     UniformGenerator source;
     RandomGenerator::shared_seed = static_cast<std::uint32_t>(classes);

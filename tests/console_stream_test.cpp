@@ -1,13 +1,13 @@
 #include "console/console_stream.h"
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <pty.h>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,10 +69,11 @@ TEST_F(ConsoleStreamTest, ItemsBecomeTheirBytesWithCrLfLineEnds) {
     {
         ConsoleStream out(file_);
         EXPECT_FALSE(out.flushes_each_item());
-        out << "a\nb" << end_of_line;           // a line feed in a text, and an end of line
-        out << "   \r" << std::int32_t{42};     // a carriage return stays one byte
+        out << "a\nb" << end_of_line;        // a line feed in a text, and an end of line
+        out << "   \r" << std::int32_t{42};  // a carriage return stays one byte
         out << std::int16_t{-32768} << "|" << std::int32_t{INT32_MIN} << "|";
-        out << 98.76f << "|" << 0.5 << "|" << "" << end_of_line;
+        out << 98.76f << "|" << 0.5 << "|"
+            << "" << end_of_line;
     }
     EXPECT_EQ(file_bytes(), "a\r\nb\r\n   \r42-32768|-2147483648|98.760002|0.5|\r\n");
 }
@@ -124,8 +125,7 @@ TEST_F(ConsoleStreamTest, ACharacterDeviceGetsEveryItemAtOnce) {
         ConsoleStream out(null_device, &FakeWrite::write);
         EXPECT_TRUE(out.flushes_each_item());
         out << "     \r" << std::int32_t{57} << "%" << 1.5f << end_of_line;
-        EXPECT_EQ(FakeWrite::calls,
-                  (std::vector<std::string>{"     \r", "57", "%", "1.5", "\r\n"}));
+        EXPECT_EQ(FakeWrite::calls, (std::vector<std::string>{"     \r", "57", "%", "1.5", "\r\n"}));
     }
     close(null_device);
 }

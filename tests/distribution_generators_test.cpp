@@ -15,8 +15,8 @@ namespace {
 // EXPECT_NEAR in extended precision.
 testing::AssertionResult within(long double actual, long double expected, long double tolerance) {
     if (std::fabs(actual - expected) <= tolerance) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << std::setprecision(21) << actual << " is not within "
-                                       << tolerance << " of " << expected;
+    return testing::AssertionFailure()
+           << std::setprecision(21) << actual << " is not within " << tolerance << " of " << expected;
 }
 
 // The states the uniform source runs through from 1.
@@ -57,15 +57,12 @@ TEST(ExtendedPrecision, ShowsInTheVariatesFromTheseStates) {
         // -10 ln u rounded through double would give 12.122003555297852.
         {"exponential(10)", 141738462u, [] { return ExponentialGenerator(10.0f).next(); },
          12.122002601623535f},
-        {"erlang(10, 1)", 141738462u, [] { return ErlangGenerator(10.0f, 1).next(); },
-         12.122002601623535f},
+        {"erlang(10, 1)", 141738462u, [] { return ErlangGenerator(10.0f, 1).next(); }, 12.122002601623535f},
         // The same draw as the first of two stages of mean 5.
-        {"erlang(10, 2)", 141738462u, [] { return ErlangGenerator(10.0f, 2).next(); },
-         7.26312255859375f},
+        {"erlang(10, 2)", 141738462u, [] { return ErlangGenerator(10.0f, 2).next(); }, 7.26312255859375f},
         // s = x x + y y rounded through double would be 0.292247832, not
         // 0.292247862.
-        {"normal(0, 1)", 677137456u, [] { return NormalGenerator(0.0f, 1.0f).next(); },
-         0.16114820539951324f},
+        {"normal(0, 1)", 677137456u, [] { return NormalGenerator(0.0f, 1.0f).next(); }, 0.16114820539951324f},
     };
     for (const Case& c : table) {
         RandomGenerator::shared_seed = c.state;
@@ -180,16 +177,16 @@ struct Moments {
 TEST(DistributionMoments, LargeSamplesShowTheTheoreticalMoments) {
     constexpr int n = 1000000;
     const Moments table[] = {
-        {"exponential(10)", [] { return std::make_unique<ExponentialGenerator>(10.0f); },
-         10.0L, 100.0L, 9.0L * 100.0L * 100.0L},
-        {"normal(10, 2)", [] { return std::make_unique<NormalGenerator>(10.0f, 2.0f); },
-         10.0L, 4.0L, 3.0L * 4.0L * 4.0L},
-        {"erlang(10, 3)", [] { return std::make_unique<ErlangGenerator>(10.0f, std::int16_t{3}); },
-         10.0L, 100.0L / 3.0L, (3.0L + 6.0L / 3.0L) * (100.0L / 3.0L) * (100.0L / 3.0L)},
-        {"erlang(5, 10)", [] { return std::make_unique<ErlangGenerator>(5.0f, std::int16_t{10}); },
-         5.0L, 2.5L, (3.0L + 6.0L / 10.0L) * 2.5L * 2.5L},
-        {"uniform(2, 10)", [] { return std::make_unique<UniformGenerator>(2.0f, 10.0f); },
-         6.0L, 64.0L / 12.0L, 4096.0L / 80.0L},
+        {"exponential(10)", [] { return std::make_unique<ExponentialGenerator>(10.0f); }, 10.0L, 100.0L,
+         9.0L * 100.0L * 100.0L},
+        {"normal(10, 2)", [] { return std::make_unique<NormalGenerator>(10.0f, 2.0f); }, 10.0L, 4.0L,
+         3.0L * 4.0L * 4.0L},
+        {"erlang(10, 3)", [] { return std::make_unique<ErlangGenerator>(10.0f, std::int16_t{3}); }, 10.0L,
+         100.0L / 3.0L, (3.0L + 6.0L / 3.0L) * (100.0L / 3.0L) * (100.0L / 3.0L)},
+        {"erlang(5, 10)", [] { return std::make_unique<ErlangGenerator>(5.0f, std::int16_t{10}); }, 5.0L,
+         2.5L, (3.0L + 6.0L / 10.0L) * 2.5L * 2.5L},
+        {"uniform(2, 10)", [] { return std::make_unique<UniformGenerator>(2.0f, 10.0f); }, 6.0L,
+         64.0L / 12.0L, 4096.0L / 80.0L},
     };
     for (const Moments& m : table) {
         RandomGenerator::shared_seed = 20261222;

@@ -3,9 +3,9 @@
 // exactly where the test wants. Otherwise it hands the request on to the next
 // operator new in the lookup order (the standard library's, or a sanitizer's,
 // which then sees the new and delete it expects).
+#include <dlfcn.h>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <new>
 
 namespace {

@@ -82,12 +82,24 @@ struct Reading {
 TEST(FitklassBadInput, TheCountIsReadByTheNumberRule) {
     const Reading table[] = {
         // White space alone, each of the six characters, reads as 0.
-        {" ", 0}, {"\t", 0}, {"\n", 0}, {"\v", 0}, {"\f", 0}, {"\r", 0},
-        {" \t\n\v\f\r", 0}, {" \t\n\v\f\r100", 100},
+        {" ", 0},
+        {"\t", 0},
+        {"\n", 0},
+        {"\v", 0},
+        {"\f", 0},
+        {"\r", 0},
+        {" \t\n\v\f\r", 0},
+        {" \t\n\v\f\r100", 100},
         // A sign alone, or a second sign or a blank after it, ends the number
         // before any digit.
-        {"+", 0}, {"-", 0}, {"+-100", 0}, {"-+100", 0}, {"- 100", 0}, {"+ 100", 0},
-        {"+100", 100}, {"-1000", -1000},
+        {"+", 0},
+        {"-", 0},
+        {"+-100", 0},
+        {"-+100", 0},
+        {"- 100", 0},
+        {"+ 100", 0},
+        {"+100", 100},
+        {"-1000", -1000},
         // 30 digits, modulo 2^32. 10^30 = 2^30 * 5^30 and 5^30 = 25^15 is 1
         // modulo 4, so 10^30 - 1 is 2^30 - 1 modulo 2^32.
         {"999999999999999999999999999999", 1073741823},
@@ -99,9 +111,17 @@ TEST(FitklassBadInput, TheCountIsReadByTheNumberRule) {
         {"100000000000000000001610613736", 1000},
         {"000000000000000000000000000100", 100},
         // Around the 32-bit bounds.
-        {"4294967296", 0}, {"-2147483649", 2147483647}, {"4294967396", 100}, {"-4294967196", 100},
+        {"4294967296", 0},
+        {"-2147483649", 2147483647},
+        {"4294967396", 100},
+        {"-4294967196", 100},
         // Bytes above 0x7F are neither white space, sign nor digit.
-        {high_bytes(), 0}, {"100" + high_bytes(), 100}, {"1000\xFF", 1000}, {"\xA0" "100", 0},
+        {high_bytes(), 0},
+        {"100" + high_bytes(), 100},
+        {"1000\xFF", 1000},
+        {"\xA0"
+         "100",
+         0},
         // The longest argument. 10^131070 is a multiple of 2^32, so 131070
         // nines read as -1.
         {std::string(longest_argument - 3, ' ') + "100", 100},
@@ -131,11 +151,26 @@ TEST(FitklassBadInput, TheCountIsReadByTheNumberRule) {
 // The class count keeps the low 16 bits of its number; 10 or less means 100.
 TEST(FitklassBadInput, TheClassCountIsReadByTheNumberRule) {
     const Reading table[] = {
-        {"", 0}, {" ", 0}, {"\t", 0}, {"\n", 0}, {"\v", 0}, {"\f", 0}, {"\r", 0},
+        {"", 0},
+        {" ", 0},
+        {"\t", 0},
+        {"\n", 0},
+        {"\v", 0},
+        {"\f", 0},
+        {"\r", 0},
         // Each white-space character is skipped before a number.
-        {" 11", 11}, {"\t11", 11}, {"\n11", 11}, {"\v11", 11}, {"\f11", 11}, {"\r11", 11},
+        {" 11", 11},
+        {"\t11", 11},
+        {"\n11", 11},
+        {"\v11", 11},
+        {"\f11", 11},
+        {"\r11", 11},
         {"\v\f\r\n\t +11", 11},
-        {"+", 0}, {"-", 0}, {"+-11", 0}, {"- 11", 0}, {"-11", -11},
+        {"+", 0},
+        {"-", 0},
+        {"+-11", 0},
+        {"- 11", 0},
+        {"-11", -11},
         // 30 digits: 10^30 - 1 is 2^30 - 1 modulo 2^32, whose low 16 bits are
         // all ones; its negative ends in 0x0001. 10^29 is a multiple of 2^29,
         // so its low 16 bits are those of what is added.
@@ -145,12 +180,24 @@ TEST(FitklassBadInput, TheClassCountIsReadByTheNumberRule) {
         {"100000000000000000000000001001", 1001},
         // 0x80000000, 0x100000000, 0x7FFFFFFF; 2^32 + 11, 2^16 + 11, and
         // -65525 = 0xFFFF000B.
-        {"2147483648", 0}, {"4294967296", 0}, {"-2147483649", -1},
-        {"4294967307", 11}, {"65547", 11}, {"-65525", 11},
-        {"32768", -32768}, {"65536", 0}, {"40011", -25525},
+        {"2147483648", 0},
+        {"4294967296", 0},
+        {"-2147483649", -1},
+        {"4294967307", 11},
+        {"65547", 11},
+        {"-65525", 11},
+        {"32768", -32768},
+        {"65536", 0},
+        {"40011", -25525},
         // 10 is the largest value that still means 100: 2^32 + 10, 2^16 + 10.
-        {"4294967306", 10}, {"65546", 10}, {"+10\xFF", 10},
-        {high_bytes(), 0}, {"11" + high_bytes(), 11}, {"\xA0" "11", 0},
+        {"4294967306", 10},
+        {"65546", 10},
+        {"+10\xFF", 10},
+        {high_bytes(), 0},
+        {"11" + high_bytes(), 11},
+        {"\xA0"
+         "11",
+         0},
         {std::string(longest_argument - 2, ' ') + "11", 11},
         {"+" + std::string(longest_argument - 3, '0') + "11", 11},
         {std::string(longest_argument - 4, '0') + "1001", 1001},
@@ -178,7 +225,8 @@ TEST(FitklassBadInput, TheClassCountIsReadByTheNumberRule) {
 TEST(FitklassBadInput, TwoLongestArguments) {
     expect_runs({
         {{std::string(longest_argument - 4, '\t') + "1000", std::string(longest_argument - 2, '0') + "11"},
-         thousand_in_eleven, 0},
+         thousand_in_eleven,
+         0},
     });
 }
 
@@ -197,7 +245,8 @@ TEST(FitklassBadInput, EveryOutputReceivesTheSameShortTexts) {
             options.output = output;
             const RunResult run = fitklass(row.arguments, options);
             EXPECT_EQ(run.out, row.out) << shown(row.arguments) << " output " << static_cast<int>(output);
-            EXPECT_EQ(run.status, row.status) << shown(row.arguments) << " output " << static_cast<int>(output);
+            EXPECT_EQ(run.status, row.status)
+                << shown(row.arguments) << " output " << static_cast<int>(output);
             EXPECT_EQ(run.err, "") << shown(row.arguments);
         }
     }

@@ -23,9 +23,8 @@ TEST(Fitklass, WithoutArgumentsWritesUsageThenTheRangeMessage) {
 }
 
 TEST(Fitklass, ACountOutsideTheRangeIsRefused) {
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"99"}, {"35001"}, {"0"}, {"-100"}, {"abc"}, {""},
-                                               {"2147483648"}, {"99", "11"}}) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"99"}, {"35001"}, {"0"}, {"-100"}, {"abc"}, {""}, {"2147483648"}, {"99", "11"}}) {
         const RunResult run = fitklass(arguments);
         EXPECT_EQ(run.out, range_message) << arguments[0];
         EXPECT_EQ(run.status, 1) << arguments[0];
@@ -101,8 +100,8 @@ TEST(Fitklass, TheLargestCountRunsEveryDraw) {
 }
 
 TEST(Fitklass, AClockThatWouldZeroTheStateStartsOneSecondLater) {
-    for (const long long clock : {0LL, 2147483647LL, 4294967294LL,
-                                  4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
+    for (const long long clock :
+         {0LL, 2147483647LL, 4294967294LL, 4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
         RunOptions at_clock;
         at_clock.clock = clock;
         RunOptions a_second_later;

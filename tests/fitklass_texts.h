@@ -20,16 +20,18 @@ inline const std::string usage =
 inline const std::string range_message = "Anzahl ZZ in [100,35000]";
 
 // The whole output of a completed run, from its parts.
-inline std::string completed_run(int classes, int count, const std::string& lower,
-                                 const std::string& upper, const std::string& result) {
+inline std::string completed_run(int classes, int count, const std::string& lower, const std::string& upper,
+                                 const std::string& result) {
     std::string text =
         "\r\n"
         "CHIQUADRAT-TEST DES ZZ-GENERATORS \r\n"
         "Multiplikativer Kongruenzgenerator nach Reredorad\r\n"
         "mit m= (2 hoch 31 -1) und a= 7 hoch 5\r\n"
-        "Klassen: " + std::to_string(classes) + "  Anzahl ZZ: " + std::to_string(count) + "\r\n" +
+        "Klassen: " +
+        std::to_string(classes) + "  Anzahl ZZ: " + std::to_string(count) + "\r\n" +
         "Irrtumswkt: 10%\r\n"
-        "Intervall:[" + lower + "," + upper + "].\r\n";
+        "Intervall:[" +
+        lower + "," + upper + "].\r\n";
     for (int i = 0; i < count; ++i) text += "     \r" + std::to_string(100 * (i + 1) / count) + "%";
     return text + "\r\nResultat: " + result + "\r\n";
 }
@@ -51,8 +53,7 @@ inline std::string expected_statistic(int count, int classes) {
     const std::int32_t e = count / classes;
     float sum = 0.0f;
     for (const std::int32_t n : counters) {
-        sum = static_cast<float>(static_cast<long double>(sum) +
-                                 static_cast<long double>((n - e) * (n - e)));
+        sum = static_cast<float>(static_cast<long double>(sum) + static_cast<long double>((n - e) * (n - e)));
     }
     const auto x = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(e));
     return std::string(real_text(static_cast<long double>(x)).view());

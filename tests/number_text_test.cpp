@@ -15,7 +15,9 @@ struct RealCase {
     const char* text;
 };
 
-std::string text_of(long double value) { return std::string(real_text(value).view()); }
+std::string text_of(long double value) {
+    return std::string(real_text(value).view());
+}
 
 // Each value as the double (or, where marked, the float) a program hands in.
 class DoubleText : public testing::TestWithParam<RealCase> {};
@@ -25,27 +27,30 @@ TEST_P(DoubleText, MatchesTheRule) {
     EXPECT_EQ(text_of(c.value), c.text) << static_cast<double>(c.value);
 }
 
-long double d(double v) { return static_cast<long double>(v); }
-long double f(float v) { return static_cast<long double>(v); }
+long double d(double v) {
+    return static_cast<long double>(v);
+}
+long double f(float v) {
+    return static_cast<long double>(v);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DoubleText,
-    testing::Values(
-        RealCase{d(0.0), "0"}, RealCase{d(-0.0), "0"}, RealCase{d(1.0), "1"},
-        RealCase{d(-1.0), "-1"}, RealCase{d(10.0), "10"}, RealCase{d(0.5), "0.5"},
-        RealCase{d(100.0), "100"}, RealCase{d(816.75), "816.75"},
-        RealCase{d(8.33333333), "8.333333"}, RealCase{d(123.456789), "123.456789"},
-        RealCase{d(123456.0), "123456"}, RealCase{d(1234567.0), "1234567"},
-        RealCase{d(1000000.0), "1000000"}, RealCase{d(12345678.0), "12345678"},
-        RealCase{d(16777215.0), "16777215"}, RealCase{d(16777216.0), "1.677722e+07"},
-        RealCase{d(20000000.0), "2e+07"}, RealCase{d(99999999.0), "1e+08"},
-        RealCase{d(2.5e10), "2.5e+10"}, RealCase{d(1e100), "1e+100"},
-        RealCase{d(0.0001), "0.0001"}, RealCase{d(0.0001234), "0.000123"},
-        RealCase{d(0.00001234), "1.234e-05"}, RealCase{d(0.000099999999), "1e-04"},
-        RealCase{d(999999.5), "999999.5"}, RealCase{d(0.0078125), "0.007813"},
-        RealCase{d(1.0078125), "1.007812"}, RealCase{d(2.0078125), "2.007813"},
-        RealCase{d(1.5e-300), "1.5e-300"}, RealCase{f(98.76f), "98.760002"},
-        RealCase{f(10.0234f), "10.0234"}, RealCase{f(35.857864f), "35.857864"}));
+    testing::Values(RealCase{d(0.0), "0"}, RealCase{d(-0.0), "0"}, RealCase{d(1.0), "1"},
+                    RealCase{d(-1.0), "-1"}, RealCase{d(10.0), "10"}, RealCase{d(0.5), "0.5"},
+                    RealCase{d(100.0), "100"}, RealCase{d(816.75), "816.75"},
+                    RealCase{d(8.33333333), "8.333333"}, RealCase{d(123.456789), "123.456789"},
+                    RealCase{d(123456.0), "123456"}, RealCase{d(1234567.0), "1234567"},
+                    RealCase{d(1000000.0), "1000000"}, RealCase{d(12345678.0), "12345678"},
+                    RealCase{d(16777215.0), "16777215"}, RealCase{d(16777216.0), "1.677722e+07"},
+                    RealCase{d(20000000.0), "2e+07"}, RealCase{d(99999999.0), "1e+08"},
+                    RealCase{d(2.5e10), "2.5e+10"}, RealCase{d(1e100), "1e+100"},
+                    RealCase{d(0.0001), "0.0001"}, RealCase{d(0.0001234), "0.000123"},
+                    RealCase{d(0.00001234), "1.234e-05"}, RealCase{d(0.000099999999), "1e-04"},
+                    RealCase{d(999999.5), "999999.5"}, RealCase{d(0.0078125), "0.007813"},
+                    RealCase{d(1.0078125), "1.007812"}, RealCase{d(2.0078125), "2.007813"},
+                    RealCase{d(1.5e-300), "1.5e-300"}, RealCase{f(98.76f), "98.760002"},
+                    RealCase{f(10.0234f), "10.0234"}, RealCase{f(35.857864f), "35.857864"}));
 
 // Cases where the numbered steps, not the usual rounding, decide the text.
 INSTANTIATE_TEST_SUITE_P(
@@ -56,22 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
         // digit is cut, not rounded.
         RealCase{d(123456789.0), "1.234567e+08"},
         // The fixed notation is kept when the rounding carries into a new digit.
-        RealCase{d(9999999.9999999), "10000000"},
-        RealCase{d(0.99999999), "1"},
+        RealCase{d(9999999.9999999), "10000000"}, RealCase{d(0.99999999), "1"},
         // The exponent has at least two digits, and three where needed.
         RealCase{d(1e-5), "1e-05"}, RealCase{d(1.7976931348623157e308), "1.797693e+308"},
-        RealCase{d(4.9406564584124654e-324), "4.940656e-324"},
-        RealCase{d(-2.5e-7), "-2.5e-07"},
+        RealCase{d(4.9406564584124654e-324), "4.940656e-324"}, RealCase{d(-2.5e-7), "-2.5e-07"},
         // Where the exponent estimate is two too large, the scaling steps on
         // until one digit stands before the point.
-        RealCase{std::ldexp(1.0L, -877), "9.924161e-265"},
-        RealCase{std::ldexp(1.0L, -681), "9.967195e-206"},
+        RealCase{std::ldexp(1.0L, -877), "9.924161e-265"}, RealCase{std::ldexp(1.0L, -681), "9.967195e-206"},
         // Places after the point are six, counted from the point.
         RealCase{d(0.000123456), "0.000123"}, RealCase{d(0.0012345678), "0.001235"},
         RealCase{d(0.12345649), "0.123456"},
         // Stripping stops at the point: zeros before it stay.
-        RealCase{d(1000.0), "1000"}, RealCase{d(100.5), "100.5"},
-        RealCase{f(111.4f), "111.400002"}));
+        RealCase{d(1000.0), "1000"}, RealCase{d(100.5), "100.5"}, RealCase{f(111.4f), "111.400002"}));
 
 TEST(RealText, NonFiniteValuesHaveTheirOwnWords) {
     EXPECT_EQ(text_of(std::numeric_limits<long double>::infinity()), "inf");
@@ -85,8 +86,8 @@ TEST(RealText, EveryBinaryExponentReadsBackAsItsValue) {
     // with a digit (in scientific notation from 1 to 9) and reads back within a unit of its last place.
     for (int e = -1074; e <= 1023; ++e) {
         const long double low = std::ldexp(1.0L, e);
-        const long double high = e < -1022 ? low : static_cast<long double>(
-                                                       std::nextafter(std::ldexp(1.0, e + 1), 0.0));
+        const long double high =
+            e < -1022 ? low : static_cast<long double>(std::nextafter(std::ldexp(1.0, e + 1), 0.0));
         for (const long double value : {low, high}) {
             const std::string text = text_of(value);
             const bool fixed = text.find('e') == std::string::npos;
@@ -112,8 +113,7 @@ TEST_P(IntegerTextTable, IsPlainDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(Table, IntegerTextTable,
                          testing::Values(IntegerCase{0, "0"}, IntegerCase{7, "7"},
-                                         IntegerCase{-32768, "-32768"},
-                                         IntegerCase{1073741824, "1073741824"},
+                                         IntegerCase{-32768, "-32768"}, IntegerCase{1073741824, "1073741824"},
                                          IntegerCase{2147483647, "2147483647"},
                                          IntegerCase{INT32_MIN, "-2147483648"}));
 

@@ -2,15 +2,15 @@
 
 #include "temporary_file.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <string_view>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -53,8 +53,7 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
     std::vector<std::string> env_text{"LD_PRELOAD=" + preload};
     if (stop_clock) {
-        env_text.insert(env_text.end(),
-                        {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
+        env_text.insert(env_text.end(), {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
     }
     // The programs are built with the test's sanitizers and take their
     // settings.
@@ -79,40 +78,35 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     int out_parent = -1;  // the side the test reads
     int out_child = -1;   // the child's standard output
     switch (options.output) {
-        case Output::file:
-            out_child = temporary_file();
-            out_parent = out_child;
-            break;
-        case Output::pipe: {
-            int ends[2];
-            if (pipe2(ends, O_CLOEXEC) != 0) return {};
-            out_parent = ends[0];
-            out_child = ends[1];
-            break;
-        }
-        case Output::terminal: {
-            if (openpty(&out_parent, &out_child, nullptr, nullptr, nullptr) != 0) return {};
-            termios mode{};
-            tcgetattr(out_child, &mode);
-            cfmakeraw(&mode);
-            tcsetattr(out_child, TCSANOW, &mode);
-            break;
-        }
-        case Output::null_device:
-            out_child = open("/dev/null", O_WRONLY | O_CLOEXEC);
-            break;
-        case Output::full_device:
-            out_child = open("/dev/full", O_WRONLY | O_CLOEXEC);
-            break;
-        case Output::closed:
-            break;
-        case Output::broken_pipe: {
-            int ends[2];
-            if (pipe2(ends, O_CLOEXEC) != 0) return {};
-            close(ends[0]);
-            out_child = ends[1];
-            break;
-        }
+    case Output::file:
+        out_child = temporary_file();
+        out_parent = out_child;
+        break;
+    case Output::pipe: {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return {};
+        out_parent = ends[0];
+        out_child = ends[1];
+        break;
+    }
+    case Output::terminal: {
+        if (openpty(&out_parent, &out_child, nullptr, nullptr, nullptr) != 0) return {};
+        termios mode{};
+        tcgetattr(out_child, &mode);
+        cfmakeraw(&mode);
+        tcsetattr(out_child, TCSANOW, &mode);
+        break;
+    }
+    case Output::null_device: out_child = open("/dev/null", O_WRONLY | O_CLOEXEC); break;
+    case Output::full_device: out_child = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+    case Output::closed: break;
+    case Output::broken_pipe: {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return {};
+        close(ends[0]);
+        out_child = ends[1];
+        break;
+    }
     }
 
     const pid_t child = fork();
@@ -173,8 +167,10 @@ std::string shown(const std::vector<std::string>& arguments) {
                 text += {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
             }
         }
-        if (kept < argument.size()) text += "...' (" + std::to_string(argument.size()) + " bytes)";
-        else text += "'";
+        if (kept < argument.size())
+            text += "...' (" + std::to_string(argument.size()) + " bytes)";
+        else
+            text += "'";
     }
     return text.empty() ? " (no arguments)" : text;
 }

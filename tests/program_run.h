@@ -20,11 +20,11 @@ enum class Output {
 struct RunOptions {
     long long clock = 1;  // seconds since 1970, stopped (not with Output::closed)
     Output output = Output::file;
-    std::size_t read_limit = 0;  // pipe only: stop reading after this many bytes
+    std::size_t read_limit = 0;            // pipe only: stop reading after this many bytes
     std::vector<std::string> environment;  // further NAME=value entries
     std::vector<std::string> preload;      // further libraries to preload
-    bool ignore_sigpipe = false;  // start the program with SIGPIPE ignored, as a shell can
-    unsigned time_limit = 60;     // seconds; a run still going then ends by SIGALRM
+    bool ignore_sigpipe = false;           // start the program with SIGPIPE ignored, as a shell can
+    unsigned time_limit = 60;              // seconds; a run still going then ends by SIGALRM
 };
 
 struct RunResult {

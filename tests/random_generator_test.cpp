@@ -8,7 +8,9 @@
 
 namespace {
 
-long double exact_draw(std::uint32_t state) { return std::ldexp(static_cast<long double>(state), -31); }
+long double exact_draw(std::uint32_t state) {
+    return std::ldexp(static_cast<long double>(state), -31);
+}
 
 class UniformSource : public testing::Test {
 protected:
@@ -81,9 +83,7 @@ TEST_F(UniformSource, AllObjectsDrawFromOneSequence) {
         UniformGenerator& g = i % 2 == 0 ? first : second;
         EXPECT_EQ(g.unit_draw(), exact_draw(static_cast<std::uint32_t>(reference())));
     }
-    {
-        const UniformGenerator made_and_destroyed;
-    }
+    { const UniformGenerator made_and_destroyed; }
     EXPECT_EQ(first.unit_draw(), exact_draw(static_cast<std::uint32_t>(reference())));
 }
 
@@ -117,11 +117,11 @@ TEST(SeedForClock, AvoidsTheStatesThatWouldStayZero) {
         std::time_t clock;
         std::uint32_t seed;
     };
-    for (const Case c : {Case{1, 1u}, Case{1766400000, 1766400000u}, Case{2147483648, 2147483648u},
-                         Case{4294967295, 4294967295u},
-                         // multiples of 2^31 - 1 modulo 2^32 move on by one second
-                         Case{0, 1u}, Case{2147483647, 2147483648u}, Case{4294967294, 4294967295u},
-                         Case{4294967296, 1u}}) {
+    for (const Case c :
+         {Case{1, 1u}, Case{1766400000, 1766400000u}, Case{2147483648, 2147483648u},
+          Case{4294967295, 4294967295u},
+          // multiples of 2^31 - 1 modulo 2^32 move on by one second
+          Case{0, 1u}, Case{2147483647, 2147483648u}, Case{4294967294, 4294967295u}, Case{4294967296, 1u}}) {
         EXPECT_EQ(seed_for_clock(c.clock), c.seed) << c.clock;
     }
 }

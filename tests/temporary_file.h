@@ -1,9 +1,9 @@
 // An unnamed temporary file for a test's output, and reading it back.
 #pragma once
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 inline int temporary_file() {
     char name[] = "/tmp/kalmir_testXXXXXX";

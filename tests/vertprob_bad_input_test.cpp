@@ -107,13 +107,25 @@ struct Reading {
 TEST(VertprobBadInput, TheCountIsReadByTheNumberRule) {
     const Reading table[] = {
         // White space alone, each of the six characters, reads as 0.
-        {" ", 0}, {"\t", 0}, {"\n", 0}, {"\v", 0}, {"\f", 0}, {"\r", 0},
+        {" ", 0},
+        {"\t", 0},
+        {"\n", 0},
+        {"\v", 0},
+        {"\f", 0},
+        {"\r", 0},
         {" \t\n\v\f\r", 0},
         {"\r\n\t-2", -2},
         // A sign alone, or a second sign or a blank after it, ends the number
         // before any digit.
-        {"+", 0}, {"-", 0}, {"+-5", 0}, {"-+5", 0}, {"--5", 0}, {"- 5", 0}, {"+ 5", 0},
-        {"+2", 2}, {"-3", -3},
+        {"+", 0},
+        {"-", 0},
+        {"+-5", 0},
+        {"-+5", 0},
+        {"--5", 0},
+        {"- 5", 0},
+        {"+ 5", 0},
+        {"+2", 2},
+        {"-3", -3},
         // 30 digits, modulo 2^32. 10^30 = 2^30 * 5^30 and 5^30 = 25^15 is 1
         // modulo 4, so 10^30 is 2^30 modulo 2^32 and 10^30 - 1 is 2^30 - 1.
         {"-999999999999999999999999999999", -1073741823},
@@ -124,11 +136,22 @@ TEST(VertprobBadInput, TheCountIsReadByTheNumberRule) {
         {"100000000000000000001610612739", 3},
         {"000000000000000000000000000002", 2},
         // Around the 32-bit bounds: 2^31 - 1 draws run until the pipe closes.
-        {"-2147483649", 2147483647}, {"-4294967294", 2}, {"-4294967295", 1}, {"4294967298", 2},
+        {"-2147483649", 2147483647},
+        {"-4294967294", 2},
+        {"-4294967295", 1},
+        {"4294967298", 2},
         // Bytes above 0x7F are neither white space, sign nor digit: they end
         // the number, or stand in the way of one (0xA0 and 0x85 are blanks in
         // some code pages).
-        {high_bytes(), 0}, {"2" + high_bytes(), 2}, {"-3\xFF", -3}, {"\xA0" "2", 0}, {"\x85" "2", 0},
+        {high_bytes(), 0},
+        {"2" + high_bytes(), 2},
+        {"-3\xFF", -3},
+        {"\xA0"
+         "2",
+         0},
+        {"\x85"
+         "2",
+         0},
         // The longest argument. 10^131070 is a multiple of 2^32, so 131070
         // nines read as -1.
         {std::string(longest_argument - 1, '9') + "x", -1},
@@ -150,8 +173,8 @@ TEST(VertprobBadInput, TheCountIsReadByTheNumberRule) {
             EXPECT_EQ(run.status, 0) << shown(arguments);
         } else {
             // Too long to wait for: the first draws, and then the reader goes.
-            const std::string prefix = banner + header + "\r\nAnzahl ZZ: " +
-                                       std::to_string(row.value) + "\r\n" + progress(100);
+            const std::string prefix =
+                banner + header + "\r\nAnzahl ZZ: " + std::to_string(row.value) + "\r\n" + progress(100);
             RunOptions options;
             options.output = Output::pipe;
             options.read_limit = prefix.size();
@@ -166,11 +189,24 @@ TEST(VertprobBadInput, TheCountIsReadByTheNumberRule) {
 // whose every variate is that parameter.
 TEST(VertprobBadInput, TheParametersAreReadByTheNumberRule) {
     const Reading table[] = {
-        {" ", 0}, {"\t", 0}, {"\n", 0}, {"\v", 0}, {"\f", 0}, {"\r", 0},
+        {" ", 0},
+        {"\t", 0},
+        {"\n", 0},
+        {"\v", 0},
+        {"\f", 0},
+        {"\r", 0},
         // Each of them is skipped before a number.
-        {" -5", -5}, {"\t-5", -5}, {"\n-5", -5}, {"\v-5", -5}, {"\f-5", -5}, {"\r-5", -5},
+        {" -5", -5},
+        {"\t-5", -5},
+        {"\n-5", -5},
+        {"\v-5", -5},
+        {"\f-5", -5},
+        {"\r-5", -5},
         {"\v\f\r\n\t +7", 7},
-        {"+", 0}, {"-", 0}, {"+-5", 0}, {"- 5", 0},
+        {"+", 0},
+        {"-", 0},
+        {"+-5", 0},
+        {"- 5", 0},
         // 30 digits: 10^30 - 1 is 2^30 - 1 modulo 2^32 (see the count), whose
         // low 16 bits are all ones; its negative ends in 0x0001. 10^29 is a
         // multiple of 2^29, so its low 16 bits are those of what is added.
@@ -179,9 +215,18 @@ TEST(VertprobBadInput, TheParametersAreReadByTheNumberRule) {
         {"100000000000000000000000000000", 0},
         {"100000000000000000000000000011", 11},
         // 0x80000000, 0x100000000 and 0x7FFFFFFF.
-        {"2147483648", 0}, {"4294967296", 0}, {"-2147483649", -1},
-        {"32768", -32768}, {"-32768", -32768}, {"65535", -1}, {"65537", 1},
-        {high_bytes(), 0}, {"12" + high_bytes(), 12}, {"\xA0" "12", 0},
+        {"2147483648", 0},
+        {"4294967296", 0},
+        {"-2147483649", -1},
+        {"32768", -32768},
+        {"-32768", -32768},
+        {"65535", -1},
+        {"65537", 1},
+        {high_bytes(), 0},
+        {"12" + high_bytes(), 12},
+        {"\xA0"
+         "12",
+         0},
         // The longest argument: leading zeros and blanks change nothing, and
         // 131070 nines read as -1.
         {std::string(longest_argument - 5, '0') + "70000", 4464},
@@ -211,10 +256,14 @@ TEST(VertprobBadInput, TheParametersAreReadByTheNumberRule) {
 // Erlang mean of 0 with order 1).
 std::string zero_header(unsigned char letter) {
     switch (letter) {
-    case 'e': case 'E': return "EXPONENTIALVERTEILT(0)\t (theoret. Streuung: 0 )";
-    case 'n': case 'N': return "NORMALVERTEILT(0,0)\t (theoret. Streuung: 0 )";
-    case 'g': case 'G': return "GLEICHVERTEILT(0,0)\t (theoret. Streuung: 0 )";
-    case 'l': case 'L': return "ERLANGVERTEILT(0,0)\t (theoret. Streuung: 0 )";
+    case 'e':
+    case 'E': return "EXPONENTIALVERTEILT(0)\t (theoret. Streuung: 0 )";
+    case 'n':
+    case 'N': return "NORMALVERTEILT(0,0)\t (theoret. Streuung: 0 )";
+    case 'g':
+    case 'G': return "GLEICHVERTEILT(0,0)\t (theoret. Streuung: 0 )";
+    case 'l':
+    case 'L': return "ERLANGVERTEILT(0,0)\t (theoret. Streuung: 0 )";
     default: return "";
     }
 }
@@ -241,7 +290,9 @@ TEST(VertprobBadInput, OnlyTheFirstByteOfTheLetterCounts) {
     const std::string bytes = high_bytes();
     expect_runs({
         {{"2", "e" + bytes, "", ""}, constant_run(zero_header('e'), 2, "0"), 0},
-        {{"2", "n" + std::string(longest_argument - 1, '\xFF'), "", ""}, constant_run(zero_header('n'), 2, "0"), 0},
+        {{"2", "n" + std::string(longest_argument - 1, '\xFF'), "", ""},
+         constant_run(zero_header('n'), 2, "0"),
+         0},
         {{"2", std::string(longest_argument, 'L'), "", ""}, constant_run(zero_header('L'), 2, "0"), 0},
         {{"2", "G\t", "", ""}, constant_run(zero_header('G'), 2, "0"), 0},
         {{"2", bytes + "e", "", ""}, banner + bad_2nd, 255},
@@ -252,11 +303,10 @@ TEST(VertprobBadInput, OnlyTheFirstByteOfTheLetterCounts) {
 
 // The longest argument in every position at once.
 TEST(VertprobBadInput, FourLongestArguments) {
-    const std::vector<std::string> arguments{
-        std::string(longest_argument - 1, ' ') + "3",
-        "n" + std::string(longest_argument - 1, 'x'),
-        std::string(longest_argument - 5, '0') + "70000",  // 4464
-        std::string(longest_argument - 1, '0') + "x"};
+    const std::vector<std::string> arguments{std::string(longest_argument - 1, ' ') + "3",
+                                             "n" + std::string(longest_argument - 1, 'x'),
+                                             std::string(longest_argument - 5, '0') + "70000",  // 4464
+                                             std::string(longest_argument - 1, '0') + "x"};
     const RunResult run = vertprob(arguments);
     EXPECT_EQ(run.out, constant_run(normal_header(4464, 0, 0), 3, "4464"));
     EXPECT_EQ(run.status, 0);
@@ -279,7 +329,8 @@ TEST(VertprobBadInput, EveryOutputReceivesTheSameShortTexts) {
             options.output = output;
             const RunResult run = vertprob(row.arguments, options);
             EXPECT_EQ(run.out, row.out) << shown(row.arguments) << " output " << static_cast<int>(output);
-            EXPECT_EQ(run.status, row.status) << shown(row.arguments) << " output " << static_cast<int>(output);
+            EXPECT_EQ(run.status, row.status)
+                << shown(row.arguments) << " output " << static_cast<int>(output);
             EXPECT_EQ(run.err, "") << shown(row.arguments);
         }
     }

@@ -123,9 +123,8 @@ TEST(Vertprob, EachDistributionWritesItsHeaderAndTheoreticalVariance) {
 
 TEST(Vertprob, EqualUniformBoundsDrawTheBound) {
     const RunResult run = vertprob({"3", "g", "3", "3"});
-    EXPECT_EQ(run.out, banner + "GLEICHVERTEILT(3,3)\t (theoret. Streuung: 0 )\r\n" +
-                           "Anzahl ZZ: 3\r\n" + progress(3) +
-                           "\r\nMittelwert:3\r\nEmpirische Streuung: 0\r\n");
+    EXPECT_EQ(run.out, banner + "GLEICHVERTEILT(3,3)\t (theoret. Streuung: 0 )\r\n" + "Anzahl ZZ: 3\r\n" +
+                           progress(3) + "\r\nMittelwert:3\r\nEmpirische Streuung: 0\r\n");
 }
 
 // From the clock at 1 the first draws use shared_seed = 1; the exponential
@@ -138,7 +137,9 @@ TEST(Vertprob, ShortExponentialRunsFromTheFirstDraws) {
         const long double deviation = static_cast<long double>(x) - 10.0L;
         return deviation * deviation;
     };
-    auto add = [](float sum, long double term) { return static_cast<float>(static_cast<long double>(sum) + term); };
+    auto add = [](float sum, long double term) {
+        return static_cast<float>(static_cast<long double>(sum) + term);
+    };
 
     const float sum2 = add(x1, static_cast<long double>(x2));
     const float squares2 = add(static_cast<float>(square(x1)), square(x2));
@@ -163,13 +164,15 @@ TEST(Vertprob, ShortExponentialRunsFromTheFirstDraws) {
 TEST(Vertprob, ANegativeCountDrawsNothing) {
     // The mean and the empirical variance are 0 divided by a negative number;
     // the most negative count divides by count - 1 wrapped to 2^31 - 1.
-    for (const auto& [argument, count] : std::vector<std::pair<std::string, std::string>>{
-             {"-5", "-5"}, {"-1", "-1"}, {"-2147483648", "-2147483648"},
-             {"2147483648", "-2147483648"}, {"4294967295", "-1"}}) {
+    for (const auto& [argument, count] :
+         std::vector<std::pair<std::string, std::string>>{{"-5", "-5"},
+                                                          {"-1", "-1"},
+                                                          {"-2147483648", "-2147483648"},
+                                                          {"2147483648", "-2147483648"},
+                                                          {"4294967295", "-1"}}) {
         const RunResult run = vertprob({argument, "n"});
-        EXPECT_EQ(run.out, banner + "NORMALVERTEILT(10,2)\t (theoret. Streuung: 4 )\r\n" +
-                               "Anzahl ZZ: " + count + "\r\n" +
-                               "\r\nMittelwert:0\r\nEmpirische Streuung: 0\r\n")
+        EXPECT_EQ(run.out, banner + "NORMALVERTEILT(10,2)\t (theoret. Streuung: 4 )\r\n" + "Anzahl ZZ: " +
+                               count + "\r\n" + "\r\nMittelwert:0\r\nEmpirische Streuung: 0\r\n")
             << argument;
         EXPECT_EQ(run.status, 0) << argument;
     }
@@ -207,12 +210,22 @@ TEST(Vertprob, WholeRunsMatchTheReferenceByteForByte) {
         std::vector<std::string> arguments;
     };
     const Run runs[] = {
-        {1, {"1000", "e"}}, {1, {"1000", "n"}}, {1, {"1000", "g"}}, {1, {"1000", "l"}},
-        {1, {"1000", "E", "7"}}, {1, {"1000", "g", "-20", "10"}},
-        {1, {"1000", "g", "-32768", "32767"}}, {1, {"1000", "e", "-32768"}},
-        {1, {"1000", "l", "10", "0"}}, {1, {"1000", "l", "1000", "10"}},
-        {1, {"1000", "n", "-3", "-7"}}, {1, {"10000", "N", "32767", "100"}},
-        {1, {"10000", "G", "0", "1"}}, {1, {"2", "e"}}, {1, {"3", "n"}}, {1, {"-5", "e"}},
+        {1, {"1000", "e"}},
+        {1, {"1000", "n"}},
+        {1, {"1000", "g"}},
+        {1, {"1000", "l"}},
+        {1, {"1000", "E", "7"}},
+        {1, {"1000", "g", "-20", "10"}},
+        {1, {"1000", "g", "-32768", "32767"}},
+        {1, {"1000", "e", "-32768"}},
+        {1, {"1000", "l", "10", "0"}},
+        {1, {"1000", "l", "1000", "10"}},
+        {1, {"1000", "n", "-3", "-7"}},
+        {1, {"10000", "N", "32767", "100"}},
+        {1, {"10000", "G", "0", "1"}},
+        {1, {"2", "e"}},
+        {1, {"3", "n"}},
+        {1, {"-5", "e"}},
         {1, {"-2147483648", "l"}},
         // The second square-sum step comes out right here only in extended
         // precision.
@@ -246,8 +259,8 @@ TEST(Vertprob, EveryOutputReceivesTheSameBytes) {
 }
 
 TEST(Vertprob, AClockThatWouldZeroTheStateStartsOneSecondLater) {
-    for (const long long clock : {0LL, 2147483647LL, 4294967294LL,
-                                  4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
+    for (const long long clock :
+         {0LL, 2147483647LL, 4294967294LL, 4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
         for (const char* letter : {"e", "n", "g", "l", "E", "N", "G", "L"}) {
             RunOptions at_clock;
             at_clock.clock = clock;
@@ -315,8 +328,8 @@ TEST(Vertprob, AReaderThatStopsEarlyWithSigpipeIgnoredEndsWithStatus2) {
 }
 
 TEST(Vertprob, APipeNobodyReadsEndsEvenTheShortTextsBySigpipe) {
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}}) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}}) {
         RunOptions options;
         options.output = Output::broken_pipe;
         const RunResult run = vertprob(arguments, options);

@@ -1,7 +1,7 @@
 #include "vertprob/sampler.h"
 
-#include <new>
 #include <unistd.h>
+#include <new>
 
 #include "console/arguments.h"
 #include "console/console_stream.h"
@@ -31,10 +31,14 @@ enum class Distribution { none, exponential, normal, uniform, erlang };
 
 Distribution distribution_of(char letter) {
     switch (letter) {
-    case 'E': case 'e': return Distribution::exponential;
-    case 'N': case 'n': return Distribution::normal;
-    case 'G': case 'g': return Distribution::uniform;
-    case 'L': case 'l': return Distribution::erlang;
+    case 'E':
+    case 'e': return Distribution::exponential;
+    case 'N':
+    case 'n': return Distribution::normal;
+    case 'G':
+    case 'g': return Distribution::uniform;
+    case 'L':
+    case 'l': return Distribution::erlang;
     default: return Distribution::none;
     }
 }
@@ -81,15 +85,13 @@ Chosen create_and_describe(Distribution distribution, std::int16_t p1, std::int1
         if (generator == nullptr) return {};
         // (p2 - p1)^2 / 12, the square exact (at most 4294836225).
         const std::int64_t width = std::int64_t{p2} - p1;
-        const auto variance =
-            static_cast<double>(static_cast<long double>(width * width) / 12.0L);
+        const auto variance = static_cast<double>(static_cast<long double>(width * width) / 12.0L);
         const auto centre = static_cast<float>(static_cast<long double>(p1 + p2) / 2.0L);
         console << "GLEICHVERTEILT(" << p1 << "," << p2 << ")";
         console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
         return {generator, centre};
     }
-    case Distribution::none:
-        break;
+    case Distribution::none: break;
     }
     return {};
 }
@@ -110,8 +112,10 @@ PreparedSample prepare_sample(int argc, char** argv) {
     }
 
     const std::int32_t count = argument_number(argument_at(argc, argv, 1));
-    const std::int16_t p1 = argc > 3 ? low_16_bits(argument_number(argument_at(argc, argv, 3))) : std::int16_t{10};
-    const std::int16_t p2 = argc > 4 ? low_16_bits(argument_number(argument_at(argc, argv, 4))) : std::int16_t{2};
+    const std::int16_t p1 =
+        argc > 3 ? low_16_bits(argument_number(argument_at(argc, argv, 3))) : std::int16_t{10};
+    const std::int16_t p2 =
+        argc > 4 ? low_16_bits(argument_number(argument_at(argc, argv, 4))) : std::int16_t{2};
 
     const Distribution distribution = distribution_of(argument_at(argc, argv, 2)[0]);
     if (distribution == Distribution::none) {

@@ -2,11 +2,11 @@
 // bytes, after the program name, as the operating system would pass it.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 class FuzzArguments {

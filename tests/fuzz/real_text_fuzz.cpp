@@ -29,7 +29,9 @@ bool all_digits(std::string_view s) {
 }
 
 // 10^n, correctly rounded to extended precision.
-long double power_of_ten(int n) { return std::strtold(("1e" + std::to_string(n)).c_str(), nullptr); }
+long double power_of_ten(int n) {
+    return std::strtold(("1e" + std::to_string(n)).c_str(), nullptr);
+}
 
 void check(long double value) {
     const NumberText text = real_text(value);
