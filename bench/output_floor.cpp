@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("usage: output_floor recorded-output-file\n", stderr);
+        (void)std::fputs("usage: output_floor recorded-output-file\n", stderr);
         return 2;
     }
     const int fd = open(argv[1], O_RDONLY);

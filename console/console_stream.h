@@ -7,10 +7,11 @@
 #pragma once
 
 #include <sys/types.h>
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 struct EndOfLine {};
 inline constexpr EndOfLine end_of_line{};
@@ -70,10 +71,10 @@ private:
 // case of each is inline: copied into the buffer when it fits. For a literal
 // text the compiler works out the length and the line-feed test itself.
 inline ConsoleStream& ConsoleStream::operator<<(const char* text) {
-    const std::size_t length = std::strlen(text);
-    if (buffers_items() && length <= capacity - size_ && std::memchr(text, '\n', length) == nullptr) {
-        std::memcpy(buffer_ + size_, text, length);
-        size_ += length;
+    const std::string_view view(text);
+    if (buffers_items() && view.size() <= capacity - size_ && view.find('\n') == std::string_view::npos) {
+        std::copy_n(view.data(), view.size(), buffer_ + size_);
+        size_ += view.size();
         return *this;
     }
     return put_text(text);

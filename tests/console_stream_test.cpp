@@ -45,6 +45,7 @@ struct FakeWrite {
     }
     static std::vector<std::size_t> sizes() {
         std::vector<std::size_t> result;
+        result.reserve(calls.size());
         for (const auto& call : calls) result.push_back(call.size());
         return result;
     }
@@ -90,7 +91,7 @@ TEST_F(ConsoleStreamTest, AFileReceivesFullBlocksAndEachLineEnd) {
     EXPECT_EQ(FakeWrite::sizes(), (std::vector<std::size_t>{102, 512, 512, 512, 512, 512}));
     out << end_of_line;
     EXPECT_EQ(FakeWrite::sizes(),
-              (std::vector<std::size_t>{102, 512, 512, 512, 512, 512, total + 2 - 5 * 512}));
+              (std::vector<std::size_t>{102, 512, 512, 512, 512, 512, total + 2 - 5 * std::size_t{512}}));
 }
 
 TEST_F(ConsoleStreamTest, ABlockIsWrittenOnlyWhenAnItemFindsTheBufferFull) {

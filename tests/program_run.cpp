@@ -68,9 +68,11 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     env_text.insert(env_text.end(), options.environment.begin(), options.environment.end());
 
     std::vector<char*> argv;
+    argv.reserve(argv_text.size() + 1);
     for (auto& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(env_text.size() + 1);
     for (auto& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
 
@@ -111,7 +113,7 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
 
     const pid_t child = fork();
     if (child == 0) {
-        std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        (void)std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
         dup2(null_input, STDIN_FILENO);
         dup2(err_file, STDERR_FILENO);

@@ -50,8 +50,8 @@ std::int64_t reference_low_16_bits(std::int64_t value) {
 }
 
 [[noreturn]] void fail(const char* what, std::int64_t got, std::int64_t expected) {
-    std::fprintf(stderr, "%s gives %lld, the rule %lld\n", what, static_cast<long long>(got),
-                 static_cast<long long>(expected));
+    (void)std::fprintf(stderr, "%s gives %lld, the rule %lld\n", what, static_cast<long long>(got),
+                       static_cast<long long>(expected));
     std::abort();
 }
 

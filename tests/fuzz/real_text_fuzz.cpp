@@ -16,8 +16,8 @@
 namespace {
 
 [[noreturn]] void fail(const char* what, long double value, std::string_view text) {
-    std::fprintf(stderr, "real text of %La (%.21Lg) is \"%.*s\": %s\n", value, value,
-                 static_cast<int>(text.size()), text.data(), what);
+    (void)std::fprintf(stderr, "real text of %La (%.21Lg) is \"%.*s\": %s\n", value, value,
+                       static_cast<int>(text.size()), text.data(), what);
     std::abort();
 }
 
@@ -84,7 +84,7 @@ void check(long double value) {
             fail("two to four exponent digits", value, s);
         }
         if (digits.size() > 2 && digits[0] == '0') fail("no leading 0 beyond two digits", value, s);
-        exponent = std::atoi(std::string(digits).c_str());
+        exponent = static_cast<int>(std::strtol(std::string(digits).c_str(), nullptr, 10));
         if (part[0] == '-') {
             if (exponent == 0) fail("no -00", value, s);
             exponent = -exponent;
@@ -109,7 +109,7 @@ void check(long double value) {
     if (end != body_text.c_str() + body_text.size()) fail("a number throughout", value, s);
     const long double unit = scientific ? power_of_ten(exponent - 6) : 1e-6L;
     long double below = 0.5L * unit;
-    long double above = 0.5L * unit;
+    long double above = below;
 
     // The rule's own quirk: where the exponent estimate (e2 * 2466 / 8192,
     // truncated toward zero) falls one short, as it can from 8 up, two digits
