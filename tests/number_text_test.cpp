@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{d(123456789.0), "1.234567e+08"},
         // The fixed notation is kept when the rounding carries into a new digit.
         RealCase{d(9999999.9999999), "10000000"}, RealCase{d(0.99999999), "1"},
+        // The rounding sum is exactly 10 (9.9999995 and the table's 5e-7 round
+        // to it in extended precision): still one digit before the point.
+        RealCase{d(99999995.0), "1e+08"}, RealCase{d(9.9999995e18), "1e+19"},
         // The exponent has at least two digits, and three where needed.
         RealCase{d(1e-5), "1e-05"}, RealCase{d(1.7976931348623157e308), "1.797693e+308"},
         RealCase{d(4.9406564584124654e-324), "4.940656e-324"}, RealCase{d(-2.5e-7), "-2.5e-07"},
