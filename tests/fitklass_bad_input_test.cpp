@@ -8,51 +8,33 @@
 // 111.400002 and in 11 classes 20.111111.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "bad_input_table.h"
 #include "fitklass_texts.h"
 #include "program_run.h"
 
 namespace {
 
 using namespace fitklass_texts;
+using bad_input::Expected;
+using bad_input::high_bytes;
+using bad_input::longest_argument;
+using bad_input::short_run;
 
-// Every run here is short: a number read wrongly as a large count fails in
-// seconds rather than drawing for hours.
 RunResult fitklass(const std::vector<std::string>& arguments, RunOptions options = {}) {
-    options.time_limit = 5;
-    return run_program(FITKLASS_PATH, arguments, options);
+    return short_run(FITKLASS_PATH, arguments, std::move(options));
 }
-
-// The longest single argument Linux passes: 32 pages, less the closing NUL.
-constexpr std::size_t longest_argument = 32 * 4096 - 1;
 
 const std::string hundred_draws = completed_run(100, 100, "80", "120", "108");
 const std::string thousand_draws = completed_run(100, 1000, "80", "120", "111.400002");
 const std::string thousand_in_eleven = completed_run(11, 1000, "4.36675", "17.633249", "20.111111");
 
-// Every byte from 0x80 to 0xFF, in order.
-std::string high_bytes() {
-    std::string bytes;
-    for (int b = 0x80; b <= 0xFF; ++b) bytes += static_cast<char>(b);
-    return bytes;
-}
-
-struct Expected {
-    std::vector<std::string> arguments;
-    std::string out;
-    int status;
-};
-
 void expect_runs(const std::vector<Expected>& table) {
-    for (const Expected& row : table) {
-        const RunResult run = fitklass(row.arguments);
-        EXPECT_EQ(run.out, row.out) << shown(row.arguments);
-        EXPECT_EQ(run.status, row.status) << shown(row.arguments);
-        EXPECT_EQ(run.err, "") << shown(row.arguments);
-    }
+    bad_input::expect_runs(FITKLASS_PATH, table);
 }
 
 TEST(FitklassBadInput, ArgumentCountsAndEmptyArguments) {

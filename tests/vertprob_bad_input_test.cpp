@@ -10,26 +10,26 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "bad_input_table.h"
 #include "program_run.h"
 #include "vertprob_texts.h"
 
 namespace {
 
 using namespace vertprob_texts;
+using bad_input::Expected;
+using bad_input::high_bytes;
+using bad_input::longest_argument;
+using bad_input::short_run;
 
-// Every run here is short: a number read wrongly as a large count fails in
-// seconds rather than drawing for hours.
 RunResult vertprob(const std::vector<std::string>& arguments, RunOptions options = {}) {
-    options.time_limit = 5;
-    return run_program(VERTPROB_PATH, arguments, options);
+    return short_run(VERTPROB_PATH, arguments, std::move(options));
 }
-
-// The longest single argument Linux passes: 32 pages, less the closing NUL.
-constexpr std::size_t longest_argument = 32 * 4096 - 1;
 
 // The output of a completed run of count draws that all come out as value. A
 // negative count draws nothing, and the mean and the empirical variance are
@@ -49,26 +49,8 @@ std::string uniform_header(int bound) {
     return "GLEICHVERTEILT(" + b + "," + b + ")\t (theoret. Streuung: 0 )";
 }
 
-// Every byte from 0x80 to 0xFF, in order.
-std::string high_bytes() {
-    std::string bytes;
-    for (int b = 0x80; b <= 0xFF; ++b) bytes += static_cast<char>(b);
-    return bytes;
-}
-
-struct Expected {
-    std::vector<std::string> arguments;
-    std::string out;
-    int status;
-};
-
 void expect_runs(const std::vector<Expected>& table) {
-    for (const Expected& row : table) {
-        const RunResult run = vertprob(row.arguments);
-        EXPECT_EQ(run.out, row.out) << shown(row.arguments);
-        EXPECT_EQ(run.status, row.status) << shown(row.arguments);
-        EXPECT_EQ(run.err, "") << shown(row.arguments);
-    }
+    bad_input::expect_runs(VERTPROB_PATH, table);
 }
 
 TEST(VertprobBadInput, ArgumentCountsAndEmptyArguments) {
