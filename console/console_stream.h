@@ -53,9 +53,9 @@ private:
     // Whether an item can be copied into the buffer and left there.
     bool buffers_items() const { return !failed_ && !flush_each_item_; }
 
-    void put(const char* bytes, std::size_t count);
-
     static constexpr std::size_t max_integer_size = 11;  // "-2147483648"
+
+    void put(const char* bytes, std::size_t count);
     void end_item();
 
     int fd_;
