@@ -84,7 +84,7 @@ void expect_search_matches_scan(std::int16_t classes, int bound_step) {
     }
 }
 
-TEST(ClassSearch, BinarySearchFindsTheClassOfTheScan) {
+TEST(ClassSearch, TheBucketSearchFindsTheClassOfTheScan) {
     for (int classes = 11; classes <= 300; ++classes) {
         expect_search_matches_scan(static_cast<std::int16_t>(classes), 1);
     }
