@@ -15,6 +15,12 @@
 #include <cstdint>
 #include <limits>
 
+// Fast-math lets the compiler reassociate, contract and drop the roundings the
+// output depends on; the inline draws would then change in the consumer.
+#ifdef __FAST_MATH__
+#error "kalmir's arithmetic is part of its results: do not compile it with -ffast-math"
+#endif
+
 namespace kalmir {
 
 static_assert(std::numeric_limits<long double>::digits == 64,
