@@ -1,5 +1,6 @@
-# The Debian package of the installed tree, made by CPack from a configured
-# and built tree:
+# The Debian package of the installed tree, kalmir_<version>_<arch>.deb:
+#   cmake --workflow --preset package       (into build/release/package/)
+# or, from any configured and built tree:
 #   cpack --config build/release/CPackConfig.cmake -B build/release/package
 set(KALMIR_MAINTAINER "KALMIR developers <kalmir@example.org>" CACHE STRING
   "The maintainer the Debian package names")

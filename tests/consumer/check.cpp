@@ -25,7 +25,8 @@ namespace {
 
 bool agree(const char* what, long double value, long double expected) {
     if (value == expected) return true;
-    std::fprintf(stderr, "consumer: %s gave %.21Lg, expected %.21Lg\n", what, value, expected);
+    static_cast<void>(
+        std::fprintf(stderr, "consumer: %s gave %.21Lg, expected %.21Lg\n", what, value, expected));
     return false;
 }
 
@@ -58,7 +59,10 @@ int main(int argc, char** argv) {
     std::vector<int> expected = shuffled;
     std::shuffle(shuffled.begin(), shuffled.end(), engine);
     std::shuffle(expected.begin(), expected.end(), reference);
-    ok &= agree("std::shuffle with SharedSeedEngine", shuffled == expected, 1);
+    if (shuffled != expected) {
+        static_cast<void>(std::fputs("consumer: std::shuffle differs with SharedSeedEngine\n", stderr));
+        ok = false;
+    }
 
     kalmir::console << (ok ? "consumer: every draw agrees" : "consumer: FAILED") << kalmir::end_of_line;
     return ok ? 0 : 1;
