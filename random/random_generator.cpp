@@ -10,9 +10,10 @@ std::uint32_t seed_for_clock(std::time_t seconds) {
     return state;
 }
 
-// shared_seed and its start-up initialiser live beside unit_draw, so that a
-// program that draws links the initialiser too; the programs also link the
-// whole library, so that no linker drops an initialiser nothing refers to.
+// shared_seed and its start-up initialiser live in one object file, which
+// every program that draws links (unit_draw, inline, refers to shared_seed),
+// so an ordinary link of the library keeps the initialiser: no whole-archive
+// link is needed.
 std::uint32_t RandomGenerator::shared_seed = 0;
 
 namespace {
