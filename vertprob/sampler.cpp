@@ -1,6 +1,5 @@
 #include "kalmir/vertprob/sampler.h"
 
-#include <unistd.h>
 #include <new>
 
 #include "kalmir/console/arguments.h"
@@ -21,13 +20,6 @@ void write_usage() {
     console << "\t\t n Normalverteilung (Erwartungswert,Standardabw)" << end_of_line;
     console << "\t\t g Gleichverteilung (Untere Grenze,Obere Grenze)" << end_of_line;
     console << "\t\t l Erlangverteilung (Erwartungswert,Ordnung)";
-}
-
-void report_out_of_memory() {
-    constexpr char message[] = "VERTPROB: out of memory\n";
-    if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) {
-        // Nothing more can be reported.
-    }
 }
 
 enum class Distribution { none, exponential, normal, uniform, erlang };
@@ -134,7 +126,7 @@ PreparedSample prepare_sample(int argc, char** argv) {
     const Chosen chosen = create_and_describe(distribution, p1, p2);
     if (chosen.generator == nullptr) {
         report_out_of_memory();
-        return {};
+        return {false, vertprob_out_of_memory, {}};
     }
 
     console << "Anzahl ZZ: " << count << end_of_line;

@@ -8,8 +8,11 @@
 
 namespace kalmir::vertprob {
 
+// VERTPROB's exit statuses; a run whose output was lost ends with
+// lost_output_status (console_stream.h) instead.
 inline constexpr int vertprob_done = 0;
-inline constexpr int vertprob_refused = 255;  // usage text, argument errors, out of memory
+inline constexpr int vertprob_refused = 255;        // usage text, argument errors
+inline constexpr int vertprob_out_of_memory = 255;  // no memory for the generator
 
 // A run ready to draw: its generator and its header written.
 struct Sample {
