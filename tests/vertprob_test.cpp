@@ -130,35 +130,36 @@ TEST(Vertprob, EqualUniformBoundsDrawTheBound) {
 // From the clock at 1 the first draws use shared_seed = 1; the exponential
 // variates of mean 10 begin 117.58011852, 20.28461107, 2.80236100.
 TEST(Vertprob, ShortExponentialRunsFromTheFirstDraws) {
-    const auto x1 = static_cast<float>(117.58011852L);
-    const auto x2 = static_cast<float>(20.28461107L);
-    const auto x3 = static_cast<float>(2.80236100L);
+    using kalmir::add_to_single;
+    using kalmir::extended;
+    using kalmir::to_single;
+    using kalmir::widen;
+    const float x1 = to_single(117.58011852L);
+    const float x2 = to_single(20.28461107L);
+    const float x3 = to_single(2.80236100L);
     auto square = [](float x) {
-        const long double deviation = static_cast<long double>(x) - 10.0L;
+        const extended deviation = widen(x) - widen(10);
         return deviation * deviation;
     };
-    auto add = [](float sum, long double term) {
-        return static_cast<float>(static_cast<long double>(sum) + term);
-    };
 
-    const float sum2 = add(x1, static_cast<long double>(x2));
-    const float squares2 = add(static_cast<float>(square(x1)), square(x2));
-    const float sum3 = add(sum2, static_cast<long double>(x3));
-    const float squares3 = add(squares2, square(x3));
+    const float sum2 = add_to_single(x1, widen(x2));
+    const float squares2 = add_to_single(to_single(square(x1)), square(x2));
+    const float sum3 = add_to_single(sum2, widen(x3));
+    const float squares3 = add_to_single(squares2, square(x3));
 
     const std::string head = banner + "EXPONENTIALVERTEILT(10)\t (theoret. Streuung: 100 )\r\n";
     const RunResult two = vertprob({"2", "e"});
-    EXPECT_EQ(two.out, head + "Anzahl ZZ: 2\r\n" + progress(2) + "\r\nMittelwert:" +
-                           real(static_cast<float>(static_cast<long double>(sum2) / 2.0L)) +
+    EXPECT_EQ(two.out, head + "Anzahl ZZ: 2\r\n" + progress(2) +
+                           "\r\nMittelwert:" + real(to_single(widen(sum2) / widen(2))) +
                            "\r\nEmpirische Streuung: " + real(squares2) + "\r\n");
     EXPECT_NE(two.out.find("Mittelwert:68.932365\r\n"), std::string::npos);  // as Erlang of order 2
     EXPECT_EQ(two.status, 0);
 
     const RunResult three = vertprob({"3", "e"});
-    EXPECT_EQ(three.out, head + "Anzahl ZZ: 3\r\n" + progress(3) + "\r\nMittelwert:" +
-                             real(static_cast<float>(static_cast<long double>(sum3) / 3.0L)) +
-                             "\r\nEmpirische Streuung: " +
-                             real(static_cast<float>(static_cast<long double>(squares3) / 2.0L)) + "\r\n");
+    EXPECT_EQ(three.out, head + "Anzahl ZZ: 3\r\n" + progress(3) +
+                             "\r\nMittelwert:" + real(to_single(widen(sum3) / widen(3))) +
+                             "\r\nEmpirische Streuung: " + real(to_single(widen(squares3) / widen(2))) +
+                             "\r\n");
 }
 
 TEST(Vertprob, ANegativeCountDrawsNothing) {
