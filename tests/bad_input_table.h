@@ -80,8 +80,10 @@ inline std::vector<Reading> number_rule_rows(std::int32_t m) {
     rows.push_back({"4294967296", 0});
     rows.push_back({"2147483648", INT32_MIN});
     rows.push_back({"-2147483649", 2147483647});
-    rows.push_back({std::to_string(std::int64_t{m} + 4294967296), m});
-    rows.push_back({std::to_string(std::int64_t{m} - 4294967296), m});
+    const std::string above = std::to_string(std::int64_t{m} + 4294967296);
+    const std::string below = std::to_string(std::int64_t{m} - 4294967296);
+    rows.push_back({above, m});
+    rows.push_back({below, m});
     // Bytes above 0x7F are neither white space, sign nor digit: they end the
     // number, or stand in the way of one (0xA0 and 0x85 are blanks in some
     // code pages).
