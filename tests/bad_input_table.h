@@ -51,7 +51,6 @@ inline std::vector<Reading> number_rule_rows(std::int32_t m) {
     // 0; before a number each is skipped.
     for (const char c : blanks) {
         rows.push_back({std::string(1, c), 0});
-        rows.push_back({std::string(1, c) + digits, m});
         rows.push_back({std::string(1, c) + "-" + digits, -m});
     }
     rows.push_back({blanks, 0});

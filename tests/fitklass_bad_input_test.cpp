@@ -54,7 +54,14 @@ TEST(FitklassBadInput, ArgumentCountsAndEmptyArguments) {
 }
 
 TEST(FitklassBadInput, TheCountIsReadByTheNumberRule) {
-    const std::vector<Reading> table = number_rule_rows({100, 1000}, {});
+    const std::vector<Reading> table =
+        number_rule_rows({100}, {
+                                    {"-1000", -1000},
+                                    // 2684354560 + 1610613736 = 2^32 + 1000.
+                                    {"100000000000000000001610613736", 1000},
+                                    {"1000\xFF", 1000},
+                                    {"+" + std::string(longest_argument - 5, '0') + "1000", 1000},
+                                });
     for (const Reading& row : table) {
         const std::vector<std::string> arguments{row.text};
         const RunResult run = fitklass(arguments);
@@ -76,24 +83,31 @@ TEST(FitklassBadInput, TheCountIsReadByTheNumberRule) {
 // The class count keeps the low 16 bits of its number; 10 or less means 100.
 TEST(FitklassBadInput, TheClassCountIsReadByTheNumberRule) {
     const std::vector<Reading> table =
-        number_rule_rows({11, 1001}, {
-                                         {"", 0},
-                                         // 10^29 is a multiple of 2^29, so its low 16 bits are
-                                         // those of what is added.
-                                         {"100000000000000000000000000011", 11},
-                                         {"100000000000000000000000001001", 1001},
-                                         // 2^16 + 11, and -65525 = 0xFFFF000B.
-                                         {"65547", 11},
-                                         {"-65525", 11},
-                                         {"32768", -32768},
-                                         {"65536", 0},
-                                         {"40011", -25525},
-                                         // 10 is the largest value that still means 100: 2^32
-                                         // + 10, 2^16 + 10.
-                                         {"4294967306", 10},
-                                         {"65546", 10},
-                                         {"+10\xFF", 10},
-                                     });
+        number_rule_rows({11}, {
+                                   {"", 0},
+                                   {" 11", 11},
+                                   {"\t11", 11},
+                                   {"\n11", 11},
+                                   {"\v11", 11},
+                                   {"\f11", 11},
+                                   {"\r11", 11},
+                                   {std::string(longest_argument - 4, '0') + "1001", 1001},
+                                   // 10^29 is a multiple of 2^29, so its low 16 bits are
+                                   // those of what is added.
+                                   {"100000000000000000000000000011", 11},
+                                   {"100000000000000000000000001001", 1001},
+                                   // 2^16 + 11, and -65525 = 0xFFFF000B.
+                                   {"65547", 11},
+                                   {"-65525", 11},
+                                   {"32768", -32768},
+                                   {"65536", 0},
+                                   {"40011", -25525},
+                                   // 10 is the largest value that still means 100: 2^32
+                                   // + 10, 2^16 + 10.
+                                   {"4294967306", 10},
+                                   {"65546", 10},
+                                   {"+10\xFF", 10},
+                               });
     for (const Reading& row : table) {
         const std::vector<std::string> arguments{"1000", row.text};
         const RunResult run = fitklass(arguments);

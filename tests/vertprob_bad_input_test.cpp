@@ -79,7 +79,20 @@ TEST(VertprobBadInput, ArgumentCountsAndEmptyArguments) {
 // The count, read as a 32-bit number, of a normal run with mean 7 and
 // standard deviation 0.
 TEST(VertprobBadInput, TheCountIsReadByTheNumberRule) {
-    const std::vector<Reading> table = number_rule_rows({2, 3, 5}, {{"-4294967295", 1}});
+    const std::vector<Reading> table =
+        number_rule_rows({2}, {
+                                  {"+-5", 0},
+                                  {"-+5", 0},
+                                  {"--5", 0},
+                                  {"- 5", 0},
+                                  {"+ 5", 0},
+                                  {"-3", -3},
+                                  {"-3\xFF", -3},
+                                  // 2684354560 + 1610612739 = 2^32 + 3.
+                                  {"100000000000000000001610612739", 3},
+                                  {"-4294967295", 1},
+                                  {"-" + std::string(longest_argument - 2, '0') + "3", -3},
+                              });
     const std::string header = normal_header(7, 0, 0);
     for (const Reading& row : table) {
         const std::vector<std::string> arguments{row.text, "n", "7", "0"};
@@ -107,33 +120,45 @@ TEST(VertprobBadInput, TheCountIsReadByTheNumberRule) {
 
 // Each parameter keeps the low 16 bits of the number it reads, shown by a run
 // whose every variate is that parameter.
-TEST(VertprobBadInput, TheParametersAreReadByTheNumberRule) {
-    const std::vector<Reading> table =
-        number_rule_rows({5, 12}, {
-                                      {"\v\f\r\n\t +7", 7},
-                                      // 10^29 is a multiple of 2^29, so its low 16 bits are
-                                      // those of what is added.
-                                      {"100000000000000000000000000011", 11},
-                                      {"32768", -32768},
-                                      {"-32768", -32768},
-                                      {"65535", -1},
-                                      {"65537", 1},
-                                      // The longest argument: leading zeros and blanks change
-                                      // nothing.
-                                      {std::string(longest_argument - 5, '0') + "70000", 4464},
-                                      {std::string(longest_argument - 6, ' ') + "-32769", 32767},
-                                      {"5" + std::string(longest_argument - 1, '\x80'), 5},
-                                  });
-    for (const Reading& row : table) {
-        const int v = bad_input::low_16_bits_of(row.value);
-        // The first parameter as the mean of a normal distribution of
-        // standard deviation 0.
+std::vector<Reading> parameter_rows() {
+    return number_rule_rows({5}, {
+                                     {"\v\f\r\n\t +7", 7},
+                                     // 10^29 is a multiple of 2^29, so its low 16 bits are
+                                     // those of what is added.
+                                     {"100000000000000000000000000011", 11},
+                                     {"32768", -32768},
+                                     {"-32768", -32768},
+                                     {"65535", -1},
+                                     {"65537", 1},
+                                     {"12" + high_bytes(), 12},
+                                     {"\xA0"
+                                      "12",
+                                      0},
+                                     // The longest argument: leading zeros and blanks change
+                                     // nothing.
+                                     {std::string(longest_argument - 5, '0') + "70000", 4464},
+                                     {std::string(longest_argument - 6, ' ') + "-32769", 32767},
+                                     {"5" + std::string(longest_argument - 1, '\x80'), 5},
+                                 });
+}
+
+// The first parameter as the mean of a normal distribution of standard
+// deviation 0.
+TEST(VertprobBadInput, TheFirstParameterIsReadByTheNumberRule) {
+    for (const Reading& row : parameter_rows()) {
+        const int v = low_16_bits_of(row.value);
         const std::vector<std::string> first{"2", "n", row.text, "0"};
         const RunResult by_first = vertprob(first);
         EXPECT_EQ(by_first.out, constant_run(normal_header(v, 0, 0), 2, std::to_string(v))) << shown(first);
         EXPECT_EQ(by_first.status, 0) << shown(first);
-        // The second as the upper bound of a uniform distribution whose lower
-        // bound is that same value.
+    }
+}
+
+// The second as the upper bound of a uniform distribution whose lower bound
+// is that same value.
+TEST(VertprobBadInput, TheSecondParameterIsReadByTheNumberRule) {
+    for (const Reading& row : parameter_rows()) {
+        const int v = low_16_bits_of(row.value);
         const std::vector<std::string> second{"2", "g", std::to_string(v), row.text};
         const RunResult by_second = vertprob(second);
         EXPECT_EQ(by_second.out, constant_run(uniform_header(v), 2, std::to_string(v))) << shown(second);
