@@ -91,13 +91,26 @@ inline ConsoleStream& ConsoleStream::operator<<(std::int32_t value) {
     return put_integer(value);
 }
 
-// The console stream on standard output. At normal termination its pending
-// bytes are written; if any output was lost, the program then reports
-// "<program name>: write error: <reason>" on standard error and ends with
-// status 2 instead of the status it returned.
+// How a program that writes through the console stream ends, besides the
+// statuses of its own:
+//
+// - lost output: at normal termination the stream's pending bytes are
+//   written; if any output was lost, the program then reports
+//   "<program name>: write error: <reason>" on standard error and ends with
+//   lost_output_status instead of the status it returned;
+// - out of memory: the program calls report_out_of_memory, which writes
+//   "<program name>: out of memory" on standard error at once, and ends with
+//   its own status for it.
+inline constexpr int lost_output_status = 2;
+
+// The console stream on standard output.
 extern ConsoleStream console;
 
-// The name that the write-error report begins with.
+// The name that the reports begin with.
 void set_program_name(const char* name);
+
+// "<program name>: out of memory" and a line feed on standard error, in one
+// write and without allocating.
+void report_out_of_memory() noexcept;
 
 }  // namespace kalmir

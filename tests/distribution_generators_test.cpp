@@ -41,8 +41,8 @@ TEST_F(DistributionGenerators, ExponentialIsReturnedInExtendedPrecision) {
     // -mean * ln u is not rounded: the product needs more bits than a double.
     ExponentialGenerator g(10.0f);
     const long double v = g.next();
-    EXPECT_NE(static_cast<long double>(static_cast<double>(v)), v);
-    EXPECT_EQ(v, -10.0L * static_cast<long double>(std::log(std::ldexp(16807.0, -31))));
+    EXPECT_NE(widen(to_double(v)), v);
+    EXPECT_EQ(v, widen(-10.0f) * widen(std::log(std::ldexp(16807.0, -31))));
 }
 
 // States whose first variate comes out right only if the intermediate values
@@ -68,7 +68,7 @@ TEST(ExtendedPrecision, ShowsInTheVariatesFromTheseStates) {
     };
     for (const Case& c : table) {
         RandomGenerator::shared_seed = c.state;
-        EXPECT_EQ(static_cast<float>(c.draw()), c.variate) << c.what;
+        EXPECT_EQ(to_single(c.draw()), c.variate) << c.what;
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(DistributionGenerators, NormalRejectsAPairOutsideTheCircle) {
 
     const long double w = (v - 10.0L) / 2.0L;  // exact here
     EXPECT_TRUE(within(w, 1.6015922L, 5e-8L));
-    EXPECT_EQ(static_cast<long double>(static_cast<float>(w)), w);  // w is single precision
+    EXPECT_EQ(widen(to_single(w)), w);  // w is single precision
 }
 
 TEST_F(DistributionGenerators, NormalTakesAnEvenNumberOfDrawsEveryCall) {
@@ -127,7 +127,7 @@ TEST_F(DistributionGenerators, ErlangSumsItsOrderOfStages) {
         EXPECT_EQ(g.mean, 10.0f);
         const long double v = g.next();
         EXPECT_TRUE(within(v, c.first_draw, 5e-6L)) << "order " << c.built_with;
-        EXPECT_EQ(static_cast<long double>(static_cast<float>(v)), v);  // a single-precision sum
+        EXPECT_EQ(widen(to_single(v)), v);  // a single-precision sum
         EXPECT_EQ(RandomGenerator::shared_seed, state_after[c.order]);
     }
 }
@@ -139,7 +139,7 @@ TEST_F(DistributionGenerators, ErlangOfOrderOneIsTheRoundedExponential) {
         const std::uint32_t state = RandomGenerator::shared_seed;
         const long double e = erlang.next();
         RandomGenerator::shared_seed = state;
-        EXPECT_EQ(e, static_cast<long double>(static_cast<float>(exponential.next())));
+        EXPECT_EQ(e, widen(to_single(exponential.next())));
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(DistributionGenerators, ConstantDrawsNothing) {
     for (const Case c : {Case{2.5f, 2.5f}, Case{0.0f, 1.0f}, Case{-4.0f, 1.0f}, Case{1e-30f, 1e-30f}}) {
         ConstantGenerator g(c.built_with);
         EXPECT_EQ(g.value, c.value);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(g.next(), static_cast<long double>(c.value));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(g.next(), widen(c.value));
         EXPECT_EQ(RandomGenerator::shared_seed, 1u);
     }
 }
@@ -162,7 +162,7 @@ TEST_F(DistributionGenerators, ObjectsOfDifferentClassesShareOneSequence) {
     UniformGenerator uniform;
     EXPECT_TRUE(within(exponential.next(), 117.58011852L, 5e-9L));
     constant.next();
-    EXPECT_EQ(uniform.unit_draw(), std::ldexp(static_cast<long double>(state_after[2]), -31));
+    EXPECT_EQ(uniform.unit_draw(), std::ldexp(widen(state_after[2]), -31));
     EXPECT_TRUE(within(exponential.next(), 2.80236100L, 5e-9L));
 }
 

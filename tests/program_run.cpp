@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -30,20 +31,17 @@ std::string read_stream(int fd, std::size_t limit) {
     return bytes;
 }
 
-}  // namespace
-
-RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,
-                      const RunOptions& options) {
-    std::vector<std::string> argv_text{path.substr(path.rfind('/') + 1)};
-    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-
-    // libfaketime opens a file at start-up, which takes the lowest free
-    // descriptor: a run with standard output closed goes without it.
-    //
-    // The test's own libraries come first, so that what they define wins. In a
-    // sanitized build the sanitizer runtime follows, ahead of libfaketime, which
-    // cannot start before the runtime has; the runtime's check that it is the
-    // very first library is then turned off.
+// The environment of a run: the preloaded libraries, the stopped clock, the
+// sanitizer settings and the test's own entries.
+//
+// libfaketime opens a file at start-up, which takes the lowest free
+// descriptor: a run with standard output closed goes without it.
+//
+// The test's own libraries come first, so that what they define wins. In a
+// sanitized build the sanitizer runtime follows, ahead of libfaketime, which
+// cannot start before the runtime has; the runtime's check that it is the very
+// first library is then turned off.
+std::vector<std::string> run_environment(const RunOptions& options) {
     const bool stop_clock = options.output != Output::closed;
     const std::string sanitizer_runtime = SANITIZER_RUNTIME_PATH;
     std::vector<std::string> libraries = options.preload;
@@ -51,9 +49,10 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     if (stop_clock) libraries.push_back(LIBFAKETIME_PATH);
     std::string preload;
     for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
-    std::vector<std::string> env_text{"LD_PRELOAD=" + preload};
+    std::vector<std::string> environment{"LD_PRELOAD=" + preload};
     if (stop_clock) {
-        env_text.insert(env_text.end(), {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
+        environment.insert(environment.end(),
+                           {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
     }
     // The programs are built with the test's sanitizers and take their
     // settings.
@@ -63,54 +62,72 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         if (name == std::string_view("ASAN_OPTIONS") && !sanitizer_runtime.empty()) {
             value += (value.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
         }
-        if (!value.empty()) env_text.push_back(name + ("=" + value));
+        if (!value.empty()) environment.push_back(name + ("=" + value));
     }
-    env_text.insert(env_text.end(), options.environment.begin(), options.environment.end());
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    return environment;
+}
 
-    std::vector<char*> argv;
-    argv.reserve(argv_text.size() + 1);
-    for (auto& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    envp.reserve(env_text.size() + 1);
-    for (auto& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
+// The two sides of the child's standard output: the one it writes (-1 for a
+// closed output) and the one the test reads (-1 where it reads nothing, or
+// the same file for Output::file).
+struct OutputEnds {
+    int parent = -1;
+    int child = -1;
+    bool ok = true;
+};
 
-    const int err_file = temporary_file();
-    int out_parent = -1;  // the side the test reads
-    int out_child = -1;   // the child's standard output
-    switch (options.output) {
+OutputEnds open_output(Output output) {
+    OutputEnds ends;
+    switch (output) {
     case Output::file:
-        out_child = temporary_file();
-        out_parent = out_child;
+        ends.child = temporary_file();
+        ends.parent = ends.child;
         break;
     case Output::pipe: {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return {};
-        out_parent = ends[0];
-        out_child = ends[1];
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return {-1, -1, false};
+        ends.parent = fds[0];
+        ends.child = fds[1];
         break;
     }
     case Output::terminal: {
-        if (openpty(&out_parent, &out_child, nullptr, nullptr, nullptr) != 0) return {};
+        if (openpty(&ends.parent, &ends.child, nullptr, nullptr, nullptr) != 0) return {-1, -1, false};
         termios mode{};
-        tcgetattr(out_child, &mode);
+        tcgetattr(ends.child, &mode);
         cfmakeraw(&mode);
-        tcsetattr(out_child, TCSANOW, &mode);
+        tcsetattr(ends.child, TCSANOW, &mode);
         break;
     }
-    case Output::null_device: out_child = open("/dev/null", O_WRONLY | O_CLOEXEC); break;
-    case Output::full_device: out_child = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+    case Output::null_device: ends.child = open("/dev/null", O_WRONLY | O_CLOEXEC); break;
+    case Output::full_device: ends.child = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
     case Output::closed: break;
     case Output::broken_pipe: {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return {};
-        close(ends[0]);
-        out_child = ends[1];
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return {-1, -1, false};
+        close(fds[0]);
+        ends.child = fds[1];
         break;
     }
     }
+    return ends;
+}
 
+// A NULL-terminated vector of the texts' characters, for execve.
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (auto& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts the program on the given output, its input /dev/null and its
+// standard error err_file.
+pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::vector<std::string> env_text,
+            const RunOptions& options, int out_child, int err_file) {
+    std::vector<char*> argv = c_strings(argv_text);
+    std::vector<char*> envp = c_strings(env_text);
     const pid_t child = fork();
     if (child == 0) {
         (void)std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
@@ -128,22 +145,27 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    return child;
+}
 
+// Reads what a streamed output carries while the program runs, waits for
+// its end, then reads a file output and standard error.
+RunResult collect(pid_t child, const RunOptions& options, const OutputEnds& out, int err_file) {
     RunResult result;
     const bool streamed = options.output == Output::pipe || options.output == Output::terminal;
     if (streamed) {
-        close(out_child);
-        result.out = read_stream(out_parent, options.read_limit);
-        close(out_parent);  // a reader that stops early
+        close(out.child);
+        result.out = read_stream(out.parent, options.read_limit);
+        close(out.parent);  // a reader that stops early
     }
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
     }
     if (options.output == Output::file) {
-        result.out = file_bytes(out_parent);
-        close(out_parent);
-    } else if (!streamed && out_child >= 0) {
-        close(out_child);
+        result.out = file_bytes(out.parent);
+        close(out.parent);
+    } else if (!streamed && out.child >= 0) {
+        close(out.child);
     }
     result.err = file_bytes(err_file);
     close(err_file);
@@ -153,6 +175,20 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         result.signal = WTERMSIG(wait_status);
     }
     return result;
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,
+                      const RunOptions& options) {
+    std::vector<std::string> argv_text{path.substr(path.rfind('/') + 1)};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    const OutputEnds out = open_output(options.output);
+    if (!out.ok) return {};
+    const int err_file = temporary_file();
+    const pid_t child =
+        spawn(path, std::move(argv_text), run_environment(options), options, out.child, err_file);
+    return collect(child, options, out, err_file);
 }
 
 std::string shown(const std::vector<std::string>& arguments) {

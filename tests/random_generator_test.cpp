@@ -11,7 +11,7 @@ using namespace kalmir;
 namespace {
 
 long double exact_draw(std::uint32_t state) {
-    return std::ldexp(static_cast<long double>(state), -31);
+    return std::ldexp(widen(state), -31);
 }
 
 class UniformSource : public testing::Test {

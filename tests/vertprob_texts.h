@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kalmir/console/number_text.h"
+#include "kalmir/random/precision.h"
 
 namespace vertprob_texts {
 
@@ -37,7 +38,7 @@ inline std::string progress(int count) {
 }
 
 inline std::string real(float value) {
-    return std::string(kalmir::real_text(static_cast<long double>(value)).view());
+    return std::string(kalmir::real_text(kalmir::widen(value)).view());
 }
 
 }  // namespace vertprob_texts

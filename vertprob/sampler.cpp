@@ -1,6 +1,5 @@
 #include "kalmir/vertprob/sampler.h"
 
-#include <unistd.h>
 #include <new>
 
 #include "kalmir/console/arguments.h"
@@ -9,6 +8,29 @@
 #include "kalmir/random/precision.h"
 
 namespace kalmir::vertprob {
+
+std::int32_t exponential_variance(std::int16_t mean) {
+    return std::int32_t{mean} * mean;  // at most 2^30
+}
+
+std::int32_t normal_variance(std::int16_t deviation) {
+    return std::int32_t{deviation} * deviation;
+}
+
+float erlang_variance(std::int16_t mean, std::int16_t order) {
+    const extended k = order > 0 ? widen(order) : widen(1);
+    const extended q = widen(mean) / k;
+    return to_single(q * q * k);
+}
+
+double uniform_variance(std::int16_t bound1, std::int16_t bound2) {
+    const std::int64_t width = std::int64_t{bound2} - bound1;  // the square exact: at most 4294836225
+    return to_double(widen(width * width) / widen(12));
+}
+
+float uniform_centre(std::int16_t bound1, std::int16_t bound2) {
+    return to_single(widen(bound1 + bound2) / widen(2));
+}
 
 namespace {
 
@@ -21,13 +43,6 @@ void write_usage() {
     console << "\t\t n Normalverteilung (Erwartungswert,Standardabw)" << end_of_line;
     console << "\t\t g Gleichverteilung (Untere Grenze,Obere Grenze)" << end_of_line;
     console << "\t\t l Erlangverteilung (Erwartungswert,Ordnung)";
-}
-
-void report_out_of_memory() {
-    constexpr char message[] = "VERTPROB: out of memory\n";
-    if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) {
-        // Nothing more can be reported.
-    }
 }
 
 enum class Distribution { none, exponential, normal, uniform, erlang };
@@ -46,54 +61,45 @@ Distribution distribution_of(char letter) {
     }
 }
 
+// The header line of the chosen distribution with its theoretical variance.
+void write_header(Distribution distribution, std::int16_t p1, std::int16_t p2) {
+    switch (distribution) {
+    case Distribution::exponential:
+        console << "EXPONENTIALVERTEILT(" << p1 << ")";
+        console << "\t (theoret. Streuung: " << exponential_variance(p1) << " )" << end_of_line;
+        return;
+    case Distribution::normal:
+        console << "NORMALVERTEILT(" << p1 << "," << p2 << ")";
+        console << "\t (theoret. Streuung: " << normal_variance(p2) << " )" << end_of_line;
+        return;
+    case Distribution::erlang:
+        console << "ERLANGVERTEILT(" << p1 << "," << p2 << ")";
+        console << "\t (theoret. Streuung: " << erlang_variance(p1, p2) << " )" << end_of_line;
+        return;
+    case Distribution::uniform:
+        console << "GLEICHVERTEILT(" << p1 << "," << p2 << ")";
+        console << "\t (theoret. Streuung: " << uniform_variance(p1, p2) << " )" << end_of_line;
+        return;
+    case Distribution::none: return;
+    }
+}
+
 // The generator of the chosen distribution, with its centre (theoretical
-// mean), after writing the header line with its theoretical variance.
+// mean); no generator when memory runs out.
 struct Chosen {
     RandomGenerator* generator = nullptr;
     float centre = 0.0f;
 };
 
-Chosen create_and_describe(Distribution distribution, std::int16_t p1, std::int16_t p2) {
+Chosen create(Distribution distribution, std::int16_t p1, std::int16_t p2) {
     const auto mean = static_cast<float>(p1);
     switch (distribution) {
-    case Distribution::exponential: {
-        auto* generator = new (std::nothrow) ExponentialGenerator(mean);
-        if (generator == nullptr) return {};
-        const std::int32_t variance = std::int32_t{p1} * p1;  // at most 2^30
-        console << "EXPONENTIALVERTEILT(" << p1 << ")";
-        console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
-        return {generator, mean};
-    }
-    case Distribution::normal: {
-        auto* generator = new (std::nothrow) NormalGenerator(mean, static_cast<float>(p2));
-        if (generator == nullptr) return {};
-        const std::int32_t variance = std::int32_t{p2} * p2;
-        console << "NORMALVERTEILT(" << p1 << "," << p2 << ")";
-        console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
-        return {generator, mean};
-    }
-    case Distribution::erlang: {
-        auto* generator = new (std::nothrow) ErlangGenerator(mean, p2);
-        if (generator == nullptr) return {};
-        // (p1 / k)^2 * k for the order k the generator draws with.
-        const extended k = p2 > 0 ? widen(p2) : widen(1);
-        const extended q = widen(p1) / k;
-        const float variance = to_single(q * q * k);
-        console << "ERLANGVERTEILT(" << p1 << "," << p2 << ")";
-        console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
-        return {generator, mean};
-    }
-    case Distribution::uniform: {
-        auto* generator = new (std::nothrow) UniformGenerator(mean, static_cast<float>(p2));
-        if (generator == nullptr) return {};
-        // (p2 - p1)^2 / 12, the square exact (at most 4294836225).
-        const std::int64_t width = std::int64_t{p2} - p1;
-        const double variance = to_double(widen(width * width) / widen(12));
-        const float centre = to_single(widen(p1 + p2) / widen(2));
-        console << "GLEICHVERTEILT(" << p1 << "," << p2 << ")";
-        console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
-        return {generator, centre};
-    }
+    case Distribution::exponential: return {new (std::nothrow) ExponentialGenerator(mean), mean};
+    case Distribution::normal:
+        return {new (std::nothrow) NormalGenerator(mean, static_cast<float>(p2)), mean};
+    case Distribution::erlang: return {new (std::nothrow) ErlangGenerator(mean, p2), mean};
+    case Distribution::uniform:
+        return {new (std::nothrow) UniformGenerator(mean, static_cast<float>(p2)), uniform_centre(p1, p2)};
     case Distribution::none: break;
     }
     return {};
@@ -131,11 +137,12 @@ PreparedSample prepare_sample(int argc, char** argv) {
         return {};
     }
 
-    const Chosen chosen = create_and_describe(distribution, p1, p2);
+    const Chosen chosen = create(distribution, p1, p2);
     if (chosen.generator == nullptr) {
         report_out_of_memory();
-        return {};
+        return {false, vertprob_out_of_memory, {}};
     }
+    write_header(distribution, p1, p2);
 
     console << "Anzahl ZZ: " << count << end_of_line;
     return {true, vertprob_done, {chosen.generator, chosen.centre, count}};
