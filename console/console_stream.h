@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kalmir/console/decimal_counter.h"
+
 namespace kalmir {
 
 struct EndOfLine {};
@@ -37,7 +39,8 @@ public:
     ConsoleStream& operator<<(std::int32_t value);
     ConsoleStream& operator<<(float value);
     ConsoleStream& operator<<(double value);
-    ConsoleStream& operator<<(EndOfLine);  // CR LF, then a flush
+    ConsoleStream& operator<<(const DecimalCounter& count);  // the bytes of its integer text
+    ConsoleStream& operator<<(EndOfLine);                    // CR LF, then a flush
 
     // Hands every pending byte to the output.
     void flush();
@@ -52,6 +55,7 @@ private:
     // paths below: line feeds, a full buffer, a character device, a failure.
     ConsoleStream& put_text(const char* text);
     ConsoleStream& put_integer(std::int32_t value);
+    ConsoleStream& put_count(const DecimalCounter& count);
     // Whether an item can be copied into the buffer and left there.
     bool buffers_items() const { return !failed_ && !flush_each_item_; }
 
@@ -89,6 +93,17 @@ inline ConsoleStream& ConsoleStream::operator<<(std::int32_t value) {
         return *this;
     }
     return put_integer(value);
+}
+
+// A running count is stored straight from its digits when the buffer has room
+// for the counter's widest store; otherwise it goes the general way, with the
+// same bytes and the same blocks.
+inline ConsoleStream& ConsoleStream::operator<<(const DecimalCounter& count) {
+    if (buffers_items() && capacity - size_ >= DecimalCounter::max_store) {
+        size_ += count.write_to(buffer_ + size_);
+        return *this;
+    }
+    return put_count(count);
 }
 
 // The console stream on standard output. At normal termination its pending

@@ -1,10 +1,14 @@
 #include "kalmir/vertprob/sampler.h"
 
 #include <unistd.h>
+#include <cstddef>
 #include <new>
+#include <span>
+#include <typeinfo>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
+#include "kalmir/console/decimal_counter.h"
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/precision.h"
 
@@ -141,30 +145,69 @@ PreparedSample prepare_sample(int argc, char** argv) {
     return {true, vertprob_done, {chosen.generator, chosen.centre, count}};
 }
 
-int draw_sample(const Sample& sample) {
-    const std::int32_t count = sample.count;
-    const extended centre = widen(sample.centre);
+namespace {
 
+// The running sums of a sample, in draw order, with the progress text after
+// each draw.
+struct RunningSums {
+    extended centre;
     float sum = 0.0f;
     float square_sum = 0.0f;  // of the deviations from the centre
-    std::int32_t drawn = 0;
-    while (drawn < count) {
-        const float x = to_single(sample.generator->next());
+    DecimalCounter drawn{0};
+
+    void add(float x) {
         const extended deviation = widen(x) - centre;
         square_sum = add_to_single(square_sum, deviation * deviation);
         sum = add_to_single(sum, widen(x));
-        ++drawn;
+        drawn.increment();
         console << "   \r" << drawn;
     }
+};
 
-    const float mean = to_single(widen(sum) / widen(count));
+// The draws of a generator whose type is known, a block at a time from its
+// fill, which gives the values of successive next() calls.
+template <class Generator>
+void draw_blocks(Generator& generator, std::int32_t count, RunningSums& sums) {
+    constexpr std::int32_t block = 256;
+    float values[block];
+    for (std::int32_t left = count; left > 0; left -= block) {
+        const std::int32_t run = left < block ? left : block;
+        generator.fill(std::span<float>(values, static_cast<std::size_t>(run)));
+        for (std::int32_t i = 0; i < run; ++i) sums.add(values[i]);
+    }
+}
+
+// The generator's own fill when its type is one of the four, else next().
+void draw_all(RandomGenerator& generator, std::int32_t count, RunningSums& sums) {
+    const std::type_info& type = typeid(generator);
+    if (type == typeid(ExponentialGenerator)) {
+        draw_blocks(static_cast<ExponentialGenerator&>(generator), count, sums);
+    } else if (type == typeid(NormalGenerator)) {
+        draw_blocks(static_cast<NormalGenerator&>(generator), count, sums);
+    } else if (type == typeid(UniformGenerator)) {
+        draw_blocks(static_cast<UniformGenerator&>(generator), count, sums);
+    } else if (type == typeid(ErlangGenerator)) {
+        draw_blocks(static_cast<ErlangGenerator&>(generator), count, sums);
+    } else {
+        for (std::int32_t drawn = 0; drawn < count; ++drawn) sums.add(to_single(generator.next()));
+    }
+}
+
+}  // namespace
+
+int draw_sample(const Sample& sample) {
+    const std::int32_t count = sample.count;
+    RunningSums sums{widen(sample.centre)};
+    draw_all(*sample.generator, count, sums);
+
+    const float mean = to_single(widen(sums.sum) / widen(count));
     console << end_of_line;
     console << "Mittelwert:" << mean << end_of_line;
 
     // count - 1 wraps as a 32-bit integer, so the most negative count divides
     // by 2^31 - 1 rather than overflowing.
     const auto divisor = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) - 1u);
-    const float variance = to_single(widen(square_sum) / widen(divisor));
+    const float variance = to_single(widen(sums.square_sum) / widen(divisor));
     console << "Empirische Streuung: " << variance << end_of_line;
 
     return vertprob_done;
