@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "kalmir/console/decimal_counter.h"
@@ -44,6 +45,16 @@ public:
 
     // Hands every pending byte to the output.
     void flush();
+
+    // For a loop that stores many small items itself: the free part of the
+    // buffer, empty when items are not left in the buffer (a character device,
+    // a failure); then commit(n) for the n bytes stored at its start. An item
+    // that does not fit goes through operator<<, which fills the buffer to its
+    // end before a block leaves, so the blocks are those of the items.
+    std::span<char> free_space() {
+        return buffers_items() ? std::span<char>(buffer_ + size_, capacity - size_) : std::span<char>();
+    }
+    void commit(std::size_t count) { size_ += count; }
 
     bool flushes_each_item() const { return flush_each_item_; }
     // Set by the first write error; from then on every item is dropped.

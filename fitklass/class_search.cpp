@@ -19,17 +19,6 @@ float class_width(std::int16_t classes) {
     return to_single(widen(1) / widen(classes));
 }
 
-std::int16_t class_of(float u, float width, std::int16_t classes) {
-    std::int16_t c = 0;
-    float bound = width;
-    const auto last = static_cast<std::int16_t>(classes - 1);
-    while (u > bound && c < last) {
-        bound = next_bound(width, bound);
-        ++c;
-    }
-    return c;
-}
-
 ClassBounds::ClassBounds(float width, std::int16_t classes) : last_(static_cast<std::int16_t>(classes - 1)) {
     while (buckets_ < static_cast<std::uint32_t>(classes)) buckets_ *= 2;
     bounds_.reset(new (std::nothrow) float[static_cast<std::uint16_t>(classes)]);

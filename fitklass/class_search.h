@@ -11,14 +11,11 @@ namespace kalmir::fitklass {
 // The class width w for K classes.
 float class_width(std::int16_t classes);
 
-// The class of draw u: class 0 takes u <= b(0), class j takes
+// The classes of the draws: class 0 takes u <= b(0), class j takes
 // b(j - 1) < u <= b(j). A draw above the last bound, which lies slightly below
 // 1 for some K, belongs to the last class, K - 1.
 //
-// This is the straightforward scan, K steps for a draw in the last class.
-std::int16_t class_of(float u, float width, std::int16_t classes);
-
-// The same classes, found in a few steps whatever K: the bounds are
+// They are found in a few steps whatever K: the bounds are
 // accumulated once, and an index of 2^n >= K equal buckets of the unit interval
 // holds the class of each bucket's lower end, from which the search walks up
 // the one or two bounds inside the bucket.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <span>
 #include <typeinfo>
@@ -147,22 +148,55 @@ PreparedSample prepare_sample(int argc, char** argv) {
 
 namespace {
 
-// The running sums of a sample, in draw order, with the progress text after
-// each draw.
+// The running sums of a sample, in draw order, and the running count.
 struct RunningSums {
     extended centre;
     float sum = 0.0f;
     float square_sum = 0.0f;  // of the deviations from the centre
     DecimalCounter drawn{0};
+};
 
-    void add(float x) {
+// The progress text of a draw: "   \r" and the running count.
+constexpr char progress_text[] = "   \r";
+constexpr std::size_t progress_size = sizeof progress_text - 1;
+constexpr std::size_t progress_room = progress_size + DecimalCounter::max_store;
+
+// Adds the values to the sums in turn and writes the progress text after
+// each. The sums and the count stay in locals and the texts are stored
+// straight into the stream's buffer while it has room for a whole one; at its
+// end a text goes through the stream's items, which write the same blocks.
+void add_values(std::span<const float> values, RunningSums& sums) {
+    const extended centre = sums.centre;
+    float sum = sums.sum;
+    float square_sum = sums.square_sum;
+    DecimalCounter drawn = sums.drawn;
+    std::span<char> room = console.free_space();
+    char* out = room.data();
+    std::size_t left = room.size();
+    for (const float x : values) {
         const extended deviation = widen(x) - centre;
         square_sum = add_to_single(square_sum, deviation * deviation);
         sum = add_to_single(sum, widen(x));
         drawn.increment();
-        console << "   \r" << drawn;
+        if (left >= progress_room) {
+            std::memcpy(out, progress_text, progress_size);
+            const std::size_t size = progress_size + drawn.write_to(out + progress_size);
+            out += size;
+            left -= size;
+        } else {
+            console.commit(room.size() - left);
+            const DecimalCounter shown = drawn;  // a copy, so that drawn stays in registers
+            console << progress_text << shown;
+            room = console.free_space();
+            out = room.data();
+            left = room.size();
+        }
     }
-};
+    console.commit(room.size() - left);
+    sums.sum = sum;
+    sums.square_sum = square_sum;
+    sums.drawn = drawn;
+}
 
 // The draws of a generator whose type is known, a block at a time from its
 // fill, which gives the values of successive next() calls.
@@ -171,9 +205,9 @@ void draw_blocks(Generator& generator, std::int32_t count, RunningSums& sums) {
     constexpr std::int32_t block = 256;
     float values[block];
     for (std::int32_t left = count; left > 0; left -= block) {
-        const std::int32_t run = left < block ? left : block;
-        generator.fill(std::span<float>(values, static_cast<std::size_t>(run)));
-        for (std::int32_t i = 0; i < run; ++i) sums.add(values[i]);
+        const auto run = static_cast<std::size_t>(left < block ? left : block);
+        generator.fill(std::span<float>(values, run));
+        add_values(std::span<const float>(values, run), sums);
     }
 }
 
@@ -189,7 +223,10 @@ void draw_all(RandomGenerator& generator, std::int32_t count, RunningSums& sums)
     } else if (type == typeid(ErlangGenerator)) {
         draw_blocks(static_cast<ErlangGenerator&>(generator), count, sums);
     } else {
-        for (std::int32_t drawn = 0; drawn < count; ++drawn) sums.add(to_single(generator.next()));
+        for (std::int32_t drawn = 0; drawn < count; ++drawn) {
+            const float x = to_single(generator.next());
+            add_values(std::span<const float>(&x, 1), sums);
+        }
     }
 }
 
