@@ -19,13 +19,13 @@ constexpr std::uint32_t chain_multipliers[lehmer_chains] = {power_of_multiplier(
 // below 2^62, so with p = h * 2^31 + l both h and l are below 2^31 and
 // h + l < 2 (2^31 - 1) + 1; the sum is never 2^31 - 1 itself (the modulus is a
 // prime dividing neither factor), so one subtraction at most reduces it. It
-// is taken for about one product in sixteen, so the choice is a minimum
-// (a conditional move), not a branch.
+// is taken for about one product in sixteen, so it is masked in, not
+// branched to.
 std::uint32_t lehmer_step(std::uint32_t factor, std::uint32_t state) {
     const std::uint64_t product = std::uint64_t{factor} * state;
     const std::uint64_t folded = (product >> 31) + (product & lehmer_modulus);
-    const std::uint64_t reduced = folded - lehmer_modulus;  // wraps when folded is smaller
-    return static_cast<std::uint32_t>(reduced < folded ? reduced : folded);
+    const std::uint64_t over = std::uint64_t{0} - static_cast<std::uint64_t>(folded >= lehmer_modulus);
+    return static_cast<std::uint32_t>(folded - (over & lehmer_modulus));
 }
 
 }  // namespace
@@ -36,12 +36,17 @@ void lehmer_states(std::uint32_t from, std::span<std::uint32_t> states) {
     // A non-zero state modulo 2^31 - 1 (seed_for_clock skips the multiples).
     const std::uint32_t start = from % lehmer_modulus;
     const std::size_t count = states.size();
-    for (std::size_t i = 0; i < count && i < lehmer_chains; ++i) {
-        states[i] = lehmer_step(chain_multipliers[i], start);
+    std::uint32_t chain[lehmer_chains];
+    for (std::size_t c = 0; c < lehmer_chains; ++c) chain[c] = lehmer_step(chain_multipliers[c], start);
+    constexpr std::uint32_t step = chain_multipliers[lehmer_chains - 1];
+    std::size_t i = 0;
+    for (; i + lehmer_chains <= count; i += lehmer_chains) {
+        for (std::size_t c = 0; c < lehmer_chains; ++c) {
+            states[i + c] = chain[c];
+            chain[c] = lehmer_step(step, chain[c]);
+        }
     }
-    for (std::size_t i = lehmer_chains; i < count; ++i) {
-        states[i] = lehmer_step(chain_multipliers[lehmer_chains - 1], states[i - lehmer_chains]);
-    }
+    for (std::size_t c = 0; i < count; ++i, ++c) states[i] = chain[c];
 }
 
 }  // namespace detail
