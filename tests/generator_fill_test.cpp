@@ -68,11 +68,12 @@ std::vector<Generators> all_generators() {
     }
     for (const auto& [mean, sd] :
          {std::pair{10.0f, 2.0f}, {-3.0f, -7.0f}, {-32768.0f, 32767.0f}, {0.0f, 0.0f}}) {
-        all.push_back({"normal", [=] { return std::make_unique<NormalGenerator>(mean, sd); },
+        all.push_back({"normal", [m = mean, s = sd] { return std::make_unique<NormalGenerator>(m, s); },
                        fill_of<NormalGenerator>()});
     }
     for (const auto& [a, b] : {std::pair{10.0f, 2.0f}, {-32768.0f, 32767.0f}, {5.0f, 5.0f}}) {
-        all.push_back({"uniform", [=] { return std::make_unique<UniformGenerator>(a, b); },
+        all.push_back({"uniform",
+                       [first = a, second = b] { return std::make_unique<UniformGenerator>(first, second); },
                        fill_of<UniformGenerator>()});
     }
     for (const auto& [mean, order] : {std::pair<float, std::int16_t>{10.0f, 2},
@@ -81,7 +82,7 @@ std::vector<Generators> all_generators() {
                                       {-32768.0f, 32767},
                                       {10.0f, -4},
                                       {3.0f, 1}}) {
-        all.push_back({"erlang", [=] { return std::make_unique<ErlangGenerator>(mean, order); },
+        all.push_back({"erlang", [m = mean, k = order] { return std::make_unique<ErlangGenerator>(m, k); },
                        fill_of<ErlangGenerator>()});
     }
     return all;
