@@ -54,15 +54,37 @@ void write_header(const ChiSquareTest& test) {
 }
 
 // The draws counted into their classes, with the progress percentage after
-// each.
+// each. The classes of a block of draws are found first, so that their
+// searches, which wait on the memory of the class bounds for many classes,
+// overlap one another.
 void count_draws(const ChiSquareTest& test, const ClassBounds& classes, RandomGenerator& source,
                  std::uint16_t* counts) {
     const std::int32_t count = test.count;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const float u = to_single(source.unit_draw());
-        ++counts[static_cast<std::uint16_t>(classes.class_of(u))];
-        const std::int32_t percent = (100 * (i + 1)) / count;
-        console << "     \r" << percent << "%";
+    constexpr std::int32_t block = 256;
+    std::uint16_t found[block];
+    const extended unit_scale = widen(source.scale);
+    for (std::int32_t at = 0; at < count; at += block) {
+        const std::int32_t run = count - at < block ? count - at : block;
+        if (source.standard_source()) {
+            // The states unit_draw would reach, and its product with them.
+            std::uint32_t states[block];
+            const std::span<std::uint32_t> drawn(states, static_cast<std::size_t>(run));
+            detail::lehmer_states(RandomGenerator::shared_seed, drawn);
+            RandomGenerator::shared_seed = drawn.back();
+            for (std::int32_t k = 0; k < run; ++k) {
+                const float u = to_single(widen(states[k]) * unit_scale);
+                found[k] = static_cast<std::uint16_t>(classes.class_of(u));
+            }
+        } else {
+            for (std::int32_t k = 0; k < run; ++k) {
+                found[k] = static_cast<std::uint16_t>(classes.class_of(to_single(source.unit_draw())));
+            }
+        }
+        for (std::int32_t k = 0; k < run; ++k) {
+            ++counts[found[k]];
+            const std::int32_t percent = (100 * (at + k + 1)) / count;
+            console << "     \r" << percent << "%";
+        }
     }
 }
 
