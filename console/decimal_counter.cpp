@@ -36,20 +36,4 @@ DecimalCounter::DecimalCounter(std::uint32_t value) {
     }
 }
 
-void DecimalCounter::carry() {
-    if (low_ == 0) {  // 99999999 in the low word became 100000000
-        low_ = zeros;
-        low_size_ = low_digits;
-        high_ += 1;
-        if ((high_ & 0xFFu) == 0) high_ |= 0xF6u;  // its units digit carried too
-        high_size_ = (high_ & 0xFF00u) != (zeros & 0xFF00u) ? 2 : 1;
-        return;
-    }
-    // The z lowest digits were 9 and are 0 now; the digit above them, which
-    // may have been a leading 0, took the carry.
-    const auto carried = static_cast<std::size_t>(__builtin_ctzll(low_)) / 8;
-    low_ |= zeros & ((std::uint64_t{1} << (8 * carried)) - 1);
-    if (carried + 1 > low_size_) low_size_ = carried + 1;
-}
-
 }  // namespace kalmir

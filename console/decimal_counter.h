@@ -60,7 +60,9 @@ private:
     }
 
     // Sets the digits that carried back to 0, carries into the high word when
-    // all eight did, and lengthens the text when a new digit appeared.
+    // all eight did, and lengthens the text when a new digit appeared. Inline,
+    // so that a counter in a loop never has its address taken and stays in
+    // registers.
     void carry();
 
     std::uint64_t low_ = zeros;
@@ -68,5 +70,21 @@ private:
     std::size_t low_size_ = 1;   // 1 to 8
     std::size_t high_size_ = 0;  // 0 when the value is below 10^8, else 1 or 2
 };
+
+inline void DecimalCounter::carry() {
+    if (low_ == 0) {  // 99999999 in the low word became 100000000
+        low_ = zeros;
+        low_size_ = low_digits;
+        high_ += 1;
+        if ((high_ & 0xFFu) == 0) high_ |= 0xF6u;  // its units digit carried too
+        high_size_ = (high_ & 0xFF00u) != (zeros & 0xFF00u) ? 2 : 1;
+        return;
+    }
+    // The z lowest digits were 9 and are 0 now; the digit above them, which
+    // may have been a leading 0, took the carry.
+    const auto carried = static_cast<std::size_t>(__builtin_ctzll(low_)) / 8;
+    low_ |= zeros & ((std::uint64_t{1} << (8 * carried)) - 1);
+    if (carried + 1 > low_size_) low_size_ = carried + 1;
+}
 
 }  // namespace kalmir

@@ -161,6 +161,13 @@ constexpr char progress_text[] = "   \r";
 constexpr std::size_t progress_size = sizeof progress_text - 1;
 constexpr std::size_t progress_room = progress_size + DecimalCounter::max_store;
 
+// The progress text through the stream's items, at the buffer's end. Out of
+// line, with the count passed by value, so that the loop's count never has
+// its address taken and stays in registers.
+[[gnu::noinline]] void write_progress(DecimalCounter drawn) {
+    console << progress_text << drawn;
+}
+
 // Adds the values to the sums in turn and writes the progress text after
 // each. The sums and the count stay in locals and the texts are stored
 // straight into the stream's buffer while it has room for a whole one; at its
@@ -185,8 +192,7 @@ void add_values(std::span<const float> values, RunningSums& sums) {
             left -= size;
         } else {
             console.commit(room.size() - left);
-            const DecimalCounter shown = drawn;  // a copy, so that drawn stays in registers
-            console << progress_text << shown;
+            write_progress(drawn);
             room = console.free_space();
             out = room.data();
             left = room.size();
