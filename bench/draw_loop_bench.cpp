@@ -148,4 +148,50 @@ BENCHMARK(BM_draw_loop_n);
 BENCHMARK(BM_draw_loop_g);
 BENCHMARK(BM_draw_loop_l);
 
+// The loop as it was before the blocked draws, for comparison: one virtual
+// next() a draw, the sums, and the progress text as two stream items with the
+// count as an integer.
+void serial_loop(benchmark::State& state, RandomGenerator& generator, float centre_value) {
+    RandomGenerator::shared_seed = 1;
+    ConsoleStream out(-1, &discard);
+    const extended centre = widen(centre_value);
+    float sum = 0.0f;
+    float square_sum = 0.0f;
+    std::int32_t drawn = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < block; ++i) {
+            const float x = to_single(generator.next());
+            const extended deviation = widen(x) - centre;
+            square_sum = add_to_single(square_sum, deviation * deviation);
+            sum = add_to_single(sum, widen(x));
+            drawn = drawn < 2000000000 ? drawn + 1 : 1;
+            out << "   \r" << drawn;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(square_sum);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
+}
+
+void BM_serial_loop_e(benchmark::State& state) {
+    ExponentialGenerator g(10.0f);
+    serial_loop(state, g, 10.0f);
+}
+void BM_serial_loop_n(benchmark::State& state) {
+    NormalGenerator g(10.0f, 2.0f);
+    serial_loop(state, g, 10.0f);
+}
+void BM_serial_loop_g(benchmark::State& state) {
+    UniformGenerator g(10.0f, 2.0f);
+    serial_loop(state, g, 6.0f);
+}
+void BM_serial_loop_l(benchmark::State& state) {
+    ErlangGenerator g(10.0f, 2);
+    serial_loop(state, g, 10.0f);
+}
+BENCHMARK(BM_serial_loop_e);
+BENCHMARK(BM_serial_loop_n);
+BENCHMARK(BM_serial_loop_g);
+BENCHMARK(BM_serial_loop_l);
+
 }  // namespace
