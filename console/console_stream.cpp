@@ -90,6 +90,14 @@ ConsoleStream& ConsoleStream::put_integer(std::int32_t value) {
     return *this;
 }
 
+ConsoleStream& ConsoleStream::put_count(const DecimalCounter& count) {
+    if (failed_) return *this;
+    char text[DecimalCounter::max_store];
+    put(text, count.write_to(text));
+    end_item();
+    return *this;
+}
+
 ConsoleStream& ConsoleStream::operator<<(float value) {
     return *this << static_cast<double>(value);  // exact, and the texts agree
 }

@@ -1,9 +1,14 @@
 #include "kalmir/vertprob/sampler.h"
 
+#include <cstddef>
+#include <cstring>
 #include <new>
+#include <span>
+#include <typeinfo>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
+#include "kalmir/console/decimal_counter.h"
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/precision.h"
 
@@ -148,30 +153,111 @@ PreparedSample prepare_sample(int argc, char** argv) {
     return {true, vertprob_done, {chosen.generator, chosen.centre, count}};
 }
 
-int draw_sample(const Sample& sample) {
-    const std::int32_t count = sample.count;
-    const extended centre = widen(sample.centre);
+namespace {
 
+// The running sums of a sample, in draw order, and the running count.
+struct RunningSums {
+    extended centre;
     float sum = 0.0f;
     float square_sum = 0.0f;  // of the deviations from the centre
-    std::int32_t drawn = 0;
-    while (drawn < count) {
-        const float x = to_single(sample.generator->next());
+    DecimalCounter drawn{0};
+};
+
+// The progress text of a draw: "   \r" and the running count.
+constexpr char progress_text[] = "   \r";
+constexpr std::size_t progress_size = sizeof progress_text - 1;
+constexpr std::size_t progress_room = progress_size + DecimalCounter::max_store;
+
+// The progress text through the stream's items, at the buffer's end. Out of
+// line, with the count passed by value, so that the loop's count never has
+// its address taken and stays in registers.
+[[gnu::noinline]] void write_progress(DecimalCounter drawn) {
+    console << progress_text << drawn;
+}
+
+// Adds the values to the sums in turn and writes the progress text after
+// each. The sums and the count stay in locals and the texts are stored
+// straight into the stream's buffer while it has room for a whole one; at its
+// end a text goes through the stream's items, which write the same blocks.
+void add_values(std::span<const float> values, RunningSums& sums) {
+    const extended centre = sums.centre;
+    float sum = sums.sum;
+    float square_sum = sums.square_sum;
+    DecimalCounter drawn = sums.drawn;
+    std::span<char> room = console.free_space();
+    char* out = room.data();
+    std::size_t left = room.size();
+    for (const float x : values) {
         const extended deviation = widen(x) - centre;
         square_sum = add_to_single(square_sum, deviation * deviation);
         sum = add_to_single(sum, widen(x));
-        ++drawn;
-        console << "   \r" << drawn;
+        drawn.increment();
+        if (left >= progress_room) {
+            std::memcpy(out, progress_text, progress_size);
+            const std::size_t size = progress_size + drawn.write_to(out + progress_size);
+            out += size;
+            left -= size;
+        } else {
+            console.commit(room.size() - left);
+            write_progress(drawn);
+            room = console.free_space();
+            out = room.data();
+            left = room.size();
+        }
     }
+    console.commit(room.size() - left);
+    sums.sum = sum;
+    sums.square_sum = square_sum;
+    sums.drawn = drawn;
+}
 
-    const float mean = to_single(widen(sum) / widen(count));
+// The draws of a generator whose type is known, a block at a time from its
+// fill, which gives the values of successive next() calls.
+template <class Generator>
+void draw_blocks(Generator& generator, std::int32_t count, RunningSums& sums) {
+    constexpr std::int32_t block = 256;
+    float values[block];
+    for (std::int32_t left = count; left > 0; left -= block) {
+        const auto run = static_cast<std::size_t>(left < block ? left : block);
+        generator.fill(std::span<float>(values, run));
+        add_values(std::span<const float>(values, run), sums);
+    }
+}
+
+// The generator's own fill when its type is one of the four, else next().
+void draw_all(RandomGenerator& generator, std::int32_t count, RunningSums& sums) {
+    const std::type_info& type = typeid(generator);
+    if (type == typeid(ExponentialGenerator)) {
+        draw_blocks(static_cast<ExponentialGenerator&>(generator), count, sums);
+    } else if (type == typeid(NormalGenerator)) {
+        draw_blocks(static_cast<NormalGenerator&>(generator), count, sums);
+    } else if (type == typeid(UniformGenerator)) {
+        draw_blocks(static_cast<UniformGenerator&>(generator), count, sums);
+    } else if (type == typeid(ErlangGenerator)) {
+        draw_blocks(static_cast<ErlangGenerator&>(generator), count, sums);
+    } else {
+        for (std::int32_t drawn = 0; drawn < count; ++drawn) {
+            const float x = to_single(generator.next());
+            add_values(std::span<const float>(&x, 1), sums);
+        }
+    }
+}
+
+}  // namespace
+
+int draw_sample(const Sample& sample) {
+    const std::int32_t count = sample.count;
+    RunningSums sums{widen(sample.centre)};
+    draw_all(*sample.generator, count, sums);
+
+    const float mean = to_single(widen(sums.sum) / widen(count));
     console << end_of_line;
     console << "Mittelwert:" << mean << end_of_line;
 
     // count - 1 wraps as a 32-bit integer, so the most negative count divides
     // by 2^31 - 1 rather than overflowing.
     const auto divisor = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) - 1u);
-    const float variance = to_single(widen(square_sum) / widen(divisor));
+    const float variance = to_single(widen(sums.square_sum) / widen(divisor));
     console << "Empirische Streuung: " << variance << end_of_line;
 
     return vertprob_done;
