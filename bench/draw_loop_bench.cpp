@@ -4,6 +4,7 @@
 // the stream's buffer), as vertprob/sampler.cpp runs it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -102,7 +103,7 @@ void draw_loop(benchmark::State& state, Generator& generator, float centre_value
             sum = add_to_single(sum, widen(x));
             drawn.increment();
             if (left >= 4 + DecimalCounter::max_store) {
-                std::memcpy(at, "   \r", 4);
+                std::copy_n("   \r", 4, at);
                 const std::size_t size = 4 + drawn.write_to(at + 4);
                 at += size;
                 left -= size;
