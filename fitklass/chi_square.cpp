@@ -1,6 +1,5 @@
 #include "kalmir/fitklass/chi_square.h"
 
-#include <unistd.h>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -26,13 +25,11 @@ void write_usage() {
             << end_of_line;
 }
 
-// The one report of a failed allocation, and its status.
-int report_out_of_memory() {
-    constexpr char message[] = "FITKLASS: out of memory\n";
-    if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) {
-        // Nothing more can be reported.
-    }
-    return fitklass_refused;
+// A failed allocation: the stream's report, by the program's name, and its
+// status.
+int out_of_memory() {
+    report_out_of_memory();
+    return fitklass_out_of_memory;
 }
 
 // The header: the banner, the class and draw counts and the acceptance
@@ -119,15 +116,15 @@ int run_test(const ChiSquareTest& test) {
 
     // The class counts, zeroed, and released on every way out.
     const std::unique_ptr<std::uint16_t[]> counts(new (std::nothrow) std::uint16_t[classes]());
-    if (counts == nullptr) return report_out_of_memory();
+    if (counts == nullptr) return out_of_memory();
 
     const ClassBounds class_bounds(class_width(test.classes), test.classes);
-    if (!class_bounds.ready()) return report_out_of_memory();
+    if (!class_bounds.ready()) return out_of_memory();
 
     // Its bounds are never read: only unit_draw is used. Released with the
     // test, so that the test can also run inside another program.
     const std::unique_ptr<UniformGenerator> generator(new (std::nothrow) UniformGenerator(1.0f, 100.0f));
-    if (generator == nullptr) return report_out_of_memory();
+    if (generator == nullptr) return out_of_memory();
 
     write_header(test);
     count_draws(test, class_bounds, *generator, counts.get());

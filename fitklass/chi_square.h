@@ -10,7 +10,8 @@ namespace kalmir::fitklass {
 
 // The exit statuses.
 inline constexpr int fitklass_done = 0;
-inline constexpr int fitklass_refused = 1;  // range message, class count, out of memory
+inline constexpr int fitklass_refused = 1;        // range message, class count
+inline constexpr int fitklass_out_of_memory = 1;  // no memory for the table, the bounds or the generator
 
 // A test the command line asks for: draws from 100 to 35000, classes from 11
 // to the number of draws.
