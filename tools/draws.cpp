@@ -1,0 +1,120 @@
+// draws: writes the output of the library's generators as raw binary, for the
+// figures (docs/make-figures) and for a standard test battery (dieharder's raw
+// input, -g 200). A developer's tool, not a program of the system: it is not
+// installed.
+//
+//   draws variates LETTER COUNT SECOND [P1 P2]
+//       COUNT variates of VERTPROB's distribution LETTER (e, n, g, l) with
+//       parameters P1, P2 (default 10 and 2), each as a little-endian IEEE
+//       double (the extended-precision variate rounded to double, which is
+//       exact for the unit draws and keeps the 2^-31 grid visible).
+//   draws words SECOND [COUNT]
+//       COUNT 32-bit words (little-endian; 0 or none: until the reader
+//       closes the pipe), each the high 16 bits of two successive states,
+//       the first in the upper half. A state lies in [1, 2^31 - 2], so its
+//       high 16 bits (state >> 15) are as near uniform on [0, 2^16) as 31
+//       bits allow; the low bits of a Lehmer state are not weaker, but this
+//       split uses only whole bit fields and never pads the missing 32nd bit.
+//
+// SECOND is a clock reading in seconds since 1970, turned into the starting
+// state as at the programs' start-up, so that a second gives the same draws
+// here as in VERTPROB or FITKLASS with the clock stopped there.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// All use of the library is in this block.
+#include "random/distribution_generators.h"
+#include "random/random_generator.h"
+
+namespace {
+
+void seed_from_second(long long second) {
+    RandomGenerator::shared_seed = seed_for_clock(static_cast<std::time_t>(second));
+}
+
+// VERTPROB's generator for a letter, with its parameters as 16-bit integers.
+std::unique_ptr<RandomGenerator> generator_for(char letter, std::int16_t p1, std::int16_t p2) {
+    const auto first = static_cast<float>(p1);
+    const auto second = static_cast<float>(p2);
+    switch (letter) {
+    case 'e': return std::make_unique<ExponentialGenerator>(first);
+    case 'n': return std::make_unique<NormalGenerator>(first, second);
+    case 'g': return std::make_unique<UniformGenerator>(first, second);
+    case 'l': return std::make_unique<ErlangGenerator>(first, p2);
+    default: return nullptr;
+    }
+}
+
+// The next state of the shared source.
+std::uint32_t next_state(RandomGenerator& source) {
+    static_cast<void>(source.unit_draw());
+    return RandomGenerator::shared_seed;
+}
+
+// End of the library block.
+
+int usage() {
+    std::fputs("usage: draws variates e|n|g|l COUNT SECOND [P1 P2]\n"
+               "       draws words SECOND [COUNT]\n",
+               stderr);
+    return 64;
+}
+
+template <typename T>
+bool write_all(const std::vector<T>& buffer, std::size_t n) {
+    return std::fwrite(buffer.data(), sizeof(T), n, stdout) == n;
+}
+
+int write_variates(char letter, long long count, long long second, std::int16_t p1, std::int16_t p2) {
+    auto generator = generator_for(letter, p1, p2);
+    if (!generator || count < 0) return usage();
+    seed_from_second(second);
+    std::vector<double> buffer(1u << 16);
+    while (count > 0) {
+        const auto n = static_cast<std::size_t>(count < static_cast<long long>(buffer.size())
+                                                    ? count
+                                                    : static_cast<long long>(buffer.size()));
+        for (std::size_t i = 0; i < n; ++i) buffer[i] = static_cast<double>(generator->next());
+        if (!write_all(buffer, n)) return 2;
+        count -= static_cast<long long>(n);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+int write_words(long long second, long long count) {
+    UniformGenerator source;
+    seed_from_second(second);
+    std::vector<std::uint32_t> buffer(1u << 16);
+    const bool endless = count <= 0;
+    while (endless || count > 0) {
+        const auto n = static_cast<std::size_t>(
+            endless || count >= static_cast<long long>(buffer.size()) ? static_cast<long long>(buffer.size())
+                                                                        : count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t high = next_state(source) >> 15;
+            const std::uint32_t low = next_state(source) >> 15;
+            buffer[i] = high << 16 | low;
+        }
+        if (!write_all(buffer, n)) return 2;  // also the end of an endless run
+        if (!endless) count -= static_cast<long long>(n);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 5 && std::strcmp(argv[1], "variates") == 0 && argc != 6 && argc <= 7) {
+        const auto p1 = static_cast<std::int16_t>(argc == 7 ? std::atoi(argv[5]) : 10);
+        const auto p2 = static_cast<std::int16_t>(argc == 7 ? std::atoi(argv[6]) : 2);
+        return write_variates(argv[2][0], std::atoll(argv[3]), std::atoll(argv[4]), p1, p2);
+    }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "words") == 0) {
+        return write_words(std::atoll(argv[2]), argc == 4 ? std::atoll(argv[3]) : 0);
+    }
+    return usage();
+}
