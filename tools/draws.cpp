@@ -19,11 +19,16 @@
 // SECOND is a clock reading in seconds since 1970, turned into the starting
 // state as at the programs' start-up, so that a second gives the same draws
 // here as in VERTPROB or FITKLASS with the clock stopped there.
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 // All use of the library is in this block.
@@ -58,9 +63,10 @@ std::uint32_t next_state(RandomGenerator& source) {
 // End of the library block.
 
 int usage() {
-    std::fputs("usage: draws variates e|n|g|l COUNT SECOND [P1 P2]\n"
-               "       draws words SECOND [COUNT]\n",
-               stderr);
+    constexpr char text[] =
+        "usage: draws variates e|n|g|l COUNT SECOND [P1 P2]\n"
+        "       draws words SECOND [COUNT]\n";
+    if (std::fputs(text, stderr) == EOF) return 74;
     return 64;
 }
 
@@ -75,9 +81,7 @@ int write_variates(char letter, long long count, long long second, std::int16_t 
     seed_from_second(second);
     std::vector<double> buffer(1u << 16);
     while (count > 0) {
-        const auto n = static_cast<std::size_t>(count < static_cast<long long>(buffer.size())
-                                                    ? count
-                                                    : static_cast<long long>(buffer.size()));
+        const auto n = static_cast<std::size_t>(std::min(count, static_cast<long long>(buffer.size())));
         for (std::size_t i = 0; i < n; ++i) buffer[i] = static_cast<double>(generator->next());
         if (!write_all(buffer, n)) return 2;
         count -= static_cast<long long>(n);
@@ -91,9 +95,9 @@ int write_words(long long second, long long count) {
     std::vector<std::uint32_t> buffer(1u << 16);
     const bool endless = count <= 0;
     while (endless || count > 0) {
-        const auto n = static_cast<std::size_t>(
-            endless || count >= static_cast<long long>(buffer.size()) ? static_cast<long long>(buffer.size())
-                                                                        : count);
+        const std::size_t n =
+            endless ? buffer.size()
+                    : static_cast<std::size_t>(std::min(count, static_cast<long long>(buffer.size())));
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t high = next_state(source) >> 15;
             const std::uint32_t low = next_state(source) >> 15;
@@ -105,16 +109,36 @@ int write_words(long long second, long long count) {
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
+// A whole decimal argument within [low, high], or nothing.
+std::optional<long long> number(const char* text, long long low, long long high) {
+    long long value = 0;
+    const char* const end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc{} || stop != end || *text == '\0' || value < low || value > high) return {};
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 5 && std::strcmp(argv[1], "variates") == 0 && argc != 6 && argc <= 7) {
-        const auto p1 = static_cast<std::int16_t>(argc == 7 ? std::atoi(argv[5]) : 10);
-        const auto p2 = static_cast<std::int16_t>(argc == 7 ? std::atoi(argv[6]) : 2);
-        return write_variates(argv[2][0], std::atoll(argv[3]), std::atoll(argv[4]), p1, p2);
+    constexpr long long seconds = (1LL << 32) - 1;
+    const std::vector<const char*> arguments(argv + 1, argv + argc);
+    if (arguments.size() >= 4 && arguments.size() != 5 && arguments.size() <= 6 &&
+        std::strcmp(arguments[0], "variates") == 0) {
+        const auto count = number(arguments[2], 0, std::numeric_limits<long long>::max());
+        const auto second = number(arguments[3], 0, seconds);
+        const auto p1 = arguments.size() == 6 ? number(arguments[4], INT16_MIN, INT16_MAX) : 10;
+        const auto p2 = arguments.size() == 6 ? number(arguments[5], INT16_MIN, INT16_MAX) : 2;
+        if (!count || !second || !p1 || !p2 || std::strlen(arguments[1]) != 1) return usage();
+        return write_variates(arguments[1][0], *count, *second, static_cast<std::int16_t>(*p1),
+                              static_cast<std::int16_t>(*p2));
     }
-    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "words") == 0) {
-        return write_words(std::atoll(argv[2]), argc == 4 ? std::atoll(argv[3]) : 0);
+    if ((arguments.size() == 2 || arguments.size() == 3) && std::strcmp(arguments[0], "words") == 0) {
+        const auto second = number(arguments[1], 0, seconds);
+        const auto count =
+            arguments.size() == 3 ? number(arguments[2], 0, std::numeric_limits<long long>::max()) : 0;
+        if (!second || !count) return usage();
+        return write_words(*second, *count);
     }
     return usage();
 }
