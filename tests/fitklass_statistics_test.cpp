@@ -37,8 +37,8 @@ long long clock_second(std::uint32_t i) {
 // few times k.
 double chi_square_cdf(double x, int k) {
     if (x <= 0) return 0;
-    const long double a = k / 2.0L;
-    const long double half = x / 2.0L;
+    const long double a = static_cast<long double>(k) / 2;
+    const long double half = static_cast<long double>(x) / 2;
     long double term = 1 / a;
     long double sum = term;
     for (int n = 1; n < 100000 && term > sum * 1e-19L; ++n) {
