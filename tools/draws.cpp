@@ -8,13 +8,15 @@
 //       parameters P1, P2 (default 10 and 2), each as a little-endian IEEE
 //       double (the extended-precision variate rounded to double, which is
 //       exact for the unit draws and keeps the 2^-31 grid visible).
-//   draws words SECOND [COUNT]
+//   draws words SECOND [COUNT [BITS]]
 //       COUNT 32-bit words (little-endian; 0 or none: until the reader
-//       closes the pipe), each the high 16 bits of two successive states,
-//       the first in the upper half. A state lies in [1, 2^31 - 2], so its
-//       high 16 bits (state >> 15) are as near uniform on [0, 2^16) as 31
-//       bits allow; the low bits of a Lehmer state are not weaker, but this
-//       split uses only whole bit fields and never pads the missing 32nd bit.
+//       closes the pipe), each made of the high BITS bits (16, the default,
+//       or 8) of 32 / BITS successive states, the first state in the highest
+//       bits. A state lies in [1, 2^31 - 2], so its high 16 bits (state >> 15)
+//       are as near uniform on [0, 2^16) as 31 bits allow; the split uses only
+//       whole bit fields and never pads the missing 32nd bit. With 8 bits a
+//       word spans four states, so that a test of neighbouring bits sees less
+//       of the relation between one state and the next.
 //
 // SECOND is a clock reading in seconds since 1970, turned into the starting
 // state as at the programs' start-up, so that a second gives the same draws
@@ -65,7 +67,7 @@ std::uint32_t next_state(RandomGenerator& source) {
 int usage() {
     constexpr char text[] =
         "usage: draws variates e|n|g|l COUNT SECOND [P1 P2]\n"
-        "       draws words SECOND [COUNT]\n";
+        "       draws words SECOND [COUNT [8|16]]\n";
     if (std::fputs(text, stderr) == EOF) return 74;
     return 64;
 }
@@ -89,7 +91,7 @@ int write_variates(char letter, long long count, long long second, std::int16_t 
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-int write_words(long long second, long long count) {
+int write_words(long long second, long long count, int bits) {
     UniformGenerator source;
     seed_from_second(second);
     std::vector<std::uint32_t> buffer(1u << 16);
@@ -99,9 +101,11 @@ int write_words(long long second, long long count) {
             endless ? buffer.size()
                     : static_cast<std::size_t>(std::min(count, static_cast<long long>(buffer.size())));
         for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t high = next_state(source) >> 15;
-            const std::uint32_t low = next_state(source) >> 15;
-            buffer[i] = high << 16 | low;
+            std::uint32_t word = 0;
+            for (int part = 0; part < 32 / bits; ++part) {
+                word = word << bits | next_state(source) >> (31 - bits);
+            }
+            buffer[i] = word;
         }
         if (!write_all(buffer, n)) return 2;  // also the end of an endless run
         if (!endless) count -= static_cast<long long>(n);
@@ -133,12 +137,13 @@ int main(int argc, char** argv) {
         return write_variates(arguments[1][0], *count, *second, static_cast<std::int16_t>(*p1),
                               static_cast<std::int16_t>(*p2));
     }
-    if ((arguments.size() == 2 || arguments.size() == 3) && std::strcmp(arguments[0], "words") == 0) {
+    if (arguments.size() >= 2 && arguments.size() <= 4 && std::strcmp(arguments[0], "words") == 0) {
         const auto second = number(arguments[1], 0, seconds);
         const auto count =
-            arguments.size() == 3 ? number(arguments[2], 0, std::numeric_limits<long long>::max()) : 0;
-        if (!second || !count) return usage();
-        return write_words(*second, *count);
+            arguments.size() >= 3 ? number(arguments[2], 0, std::numeric_limits<long long>::max()) : 0;
+        const auto bits = arguments.size() == 4 ? number(arguments[3], 8, 16) : 16;
+        if (!second || !count || !bits || (*bits != 8 && *bits != 16)) return usage();
+        return write_words(*second, *count, static_cast<int>(*bits));
     }
     return usage();
 }
