@@ -1,7 +1,8 @@
 // FITKLASS as a statistical instrument: over many clock seconds, its statistic
 // must follow the chi-square law it is compared with. A run with a broken
-// class search or a reordered source still prints a plausible number; only
-// the spread of many runs shows it.
+// class search still prints a plausible number; only the spread of many runs
+// shows it. (A source that is merely shifted or reordered keeps that law; the
+// exact-byte tests catch it.)
 //
 // The chi-square distribution function and the Kolmogorov-Smirnov p-value are
 // computed here, in a few lines, rather than by a CTest calling Python with
@@ -91,8 +92,8 @@ TEST(FitklassStatistics, TheHelpersMatchTabledValues) {
 }
 
 // 200 runs of 10000 draws in 100 classes (e = 100), against chi-square with
-// 99 degrees of freedom. Deterministic at these seconds; a sound program gives
-// p well above the bound.
+// 99 degrees of freedom. Deterministic at these seconds: the sound program
+// gives p = 0.34, a class search off by one bound below 1e-17.
 TEST(FitklassStatistics, HundredClassesFollowTheChiSquareLaw) {
     constexpr int runs = 200;
     std::vector<double> statistics;
@@ -110,7 +111,7 @@ TEST(FitklassStatistics, HundredClassesFollowTheChiSquareLaw) {
     std::ostringstream shown_p;
     shown_p << std::setprecision(3) << p;
     RecordProperty("p", shown_p.str());
-    EXPECT_GT(p, 0.001);
+    EXPECT_GT(p, 0.001) << "the statistics of " << runs << " runs do not follow chi-square(99)";
 }
 
 }  // namespace
