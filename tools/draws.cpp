@@ -34,10 +34,12 @@
 #include <vector>
 
 // All use of the library is in this block.
-#include "random/distribution_generators.h"
-#include "random/random_generator.h"
+#include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/random_generator.h"
 
 namespace {
+
+using namespace kalmir;
 
 void seed_from_second(long long second) {
     RandomGenerator::shared_seed = seed_for_clock(static_cast<std::time_t>(second));
