@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct GoldenRun {
     long long clock = 1;
     std::vector<std::string> arguments;
 };
+
+// How GoogleTest shows a run: by its file.
+void PrintTo(const GoldenRun& run, std::ostream* out) {
+    *out << run.file;
+}
 
 // The run a file name stands for; no arguments where the name is not one the
 // reference writes.

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct Program {
     std::string out_before_out_of_memory;
     int out_of_memory_status;
 };
+
+// How GoogleTest shows a program: by its name.
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
 
 std::string golden_1000_n() {
     std::ifstream file(std::string(GOLDEN_DIR) + "/1000_n.out", std::ios::binary);
