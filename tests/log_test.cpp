@@ -1,0 +1,183 @@
+// The logarithm against MPFR's mpfr_log (53 bits, to nearest): both phases
+// alone and together, on the published worst cases, on inputs the fast phase
+// cannot decide, and on a fixed-seed sample of doubles over all exponents.
+#include "random/internal/log.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include <mpfr.h>
+
+namespace {
+
+using kalmir::detail::ln;
+using kalmir::detail::ln_accurate;
+using kalmir::detail::ln_fast;
+
+std::uint64_t bits(double x) {
+    return std::bit_cast<std::uint64_t>(x);
+}
+
+// The correctly rounded logarithm.
+double reference(double x) {
+    mpfr_t v;
+    mpfr_init2(v, 53);
+    mpfr_set_d(v, x, MPFR_RNDN);
+    mpfr_log(v, v, MPFR_RNDN);
+    const double result = mpfr_get_d(v, MPFR_RNDN);
+    mpfr_clear(v);
+    return result;
+}
+
+// How many bits after the rounding bit of ln x equal the first of them: the
+// relative accuracy that rounding x's logarithm takes is about 2^-(54 + run).
+int run_after_rounding_bit(double x) {
+    mpfr_t v;
+    mpfr_init2(v, 256);
+    mpfr_set_d(v, x, MPFR_RNDN);
+    mpfr_log(v, v, MPFR_RNDN);
+    mpfr_abs(v, v, MPFR_RNDN);
+    mpfr_mul_2si(v, v, 54 - mpfr_get_exp(v), MPFR_RNDN);  // the rounding bit is the last before the point
+    mpfr_frac(v, v, MPFR_RNDN);
+    int first = -1;
+    int run = 0;
+    for (int i = 0; i < 200; ++i) {
+        mpfr_mul_2ui(v, v, 1, MPFR_RNDN);
+        const int bit = mpfr_cmp_ui(v, 1) >= 0 ? 1 : 0;
+        if (bit != 0) mpfr_sub_ui(v, v, 1, MPFR_RNDN);
+        if (first < 0) first = bit;
+        if (bit != first) break;
+        ++run;
+    }
+    mpfr_clear(v);
+    return run;
+}
+
+// ln, and each phase where it gives a result, equal MPFR's value bit for bit.
+void expect_correctly_rounded(double x) {
+    const double exact = reference(x);
+    EXPECT_EQ(bits(ln(x)), bits(exact))
+        << std::hexfloat << "ln(" << x << ") = " << ln(x) << ", not " << exact;
+    EXPECT_EQ(bits(ln_accurate(x)), bits(exact)) << std::hexfloat << "accurate phase at " << x;
+    double fast = 0;
+    if (ln_fast(x, fast)) {
+        EXPECT_EQ(bits(fast), bits(exact)) << std::hexfloat << "fast phase at " << x;
+    }
+}
+
+TEST(Ln, SpecialValues) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double x, expected;
+    } cases[] = {
+        {0.0, -kInf}, {-0.0, -kInf}, {kInf, kInf},       {1.0, 0.0},  // +0, the sign checked below
+        {-1.0, kNaN}, {-kInf, kNaN}, {-0x1p-1074, kNaN}, {kNaN, kNaN}, {-kNaN, kNaN},
+    };
+    for (const auto& c : cases) {
+        for (const double result : {ln(c.x), ln_accurate(c.x)}) {
+            if (std::isnan(c.expected)) {
+                EXPECT_TRUE(std::isnan(result)) << c.x;
+            } else {
+                EXPECT_EQ(bits(result), bits(c.expected)) << c.x;
+            }
+        }
+    }
+}
+
+// Lefevre and Muller, "Worst cases for correct rounding of the elementary
+// functions in double precision" (ARITH 15, 2001): the hardest inputs of the
+// natural logarithm over all doubles. The first has 64 equal bits after the
+// rounding bit; the run lengths are checked here, so that a mistyped input
+// cannot pass as a worst case.
+TEST(Ln, PublishedWorstCases) {
+    const struct {
+        double x;
+        int run;
+    } cases[] = {
+        {0x1.62a88613629b6p+678, 64},
+        {0x1.ea71d85cee020p-509, 60},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run_after_rounding_bit(c.x), c.run) << std::hexfloat << c.x;
+        expect_correctly_rounded(c.x);
+    }
+}
+
+// Inputs whose fast phase's rounding test fails (found by sampling), from
+// every region: random doubles, unit draws k 2^-31, floats, the neighbours of
+// 1 on both sides (where ln x is z - z^2/2 + ..., near a midpoint when z^2/2
+// is one) and subnormals.
+TEST(Ln, InputsTheFastPhaseCannotDecide) {
+    const double cases[] = {
+        0x1.37ae48fcab0bdp-189,  0x1.56b23fc25bf03p-641,
+        0x1.2b690338b467dp+67,   0x1.cca98727370b6p-783,
+        0x1.d2a0076b0833bp-243,  0x1.9539ca5f84352p+587,
+        0x1.35a356p-6,           0x1.37fe8a8p-6,
+        0x1.80cc08p-6,           0x1.8572f94p-5,
+        0x1.1d93aecp-4,          0x1.712686p+2,
+        0x1.7fe588p+2,           0x1.1526ap+3,
+        0x1.36623ep+3,           0x1.0000000000006p+0,
+        0x1.0000000000014p+0,    0x1.000000000001cp+0,
+        0x1.0000000000048p+0,    0x1.ffffffffffffep-1,
+        0x1.ffffffffffff4p-1,    0x1.fffffffffffd8p-1,
+        0x1.fffffffffffc8p-1,    0x0.0000000000ed7p-1022,
+        0x0.000000000117bp-1022, 0x0.0000000008439p-1022,
+    };
+    for (const double x : cases) expect_correctly_rounded(x);
+}
+
+// The ends of the range and of the cells: subnormals, the largest double,
+// the fold at sqrt 2, the neighbours of 1 and of the powers of 2.
+TEST(Ln, EdgesOfTheReduction) {
+    std::vector<double> cases = {
+        0x1p-1074,
+        0x3p-1074,
+        0x1.fffffffffffffp-1023,
+        0x1p-1022,
+        0x1.fffffffffffffp+1023,
+        0x1.6a09e667f3bcdp+0,
+        0x1.6a09e667f3bccp+0,
+        0x1.6ap+0,
+        0x1.69fffffffffffp+0,
+        0x1.6bp-1,
+        0x1.0000000000001p+0,
+        0x1.fffffffffffffp-1,
+        0x1.fffffffffffffp+0,
+        0x1.01p+0,
+        0x1.00fffffffffffp+0,
+        0x1.ffp-1,
+        0x1.fefffffffffffp-1,
+        2.0,
+        0.5,
+        10.0,
+    };
+    for (int j = 0; j < 256; ++j) {  // both ends of each cell of the table
+        cases.push_back(1.0 + j / 256.0);
+        cases.push_back(1.0 + (j + 1) / 256.0 - 0x1p-52);
+    }
+    for (const double x : cases) expect_correctly_rounded(x);
+}
+
+// Doubles with uniformly random bit patterns (so every exponent, subnormals
+// included, about equally often), unit draws k 2^-31, and doubles within 2^-20
+// of 1, all from fixed seeds.
+TEST(Ln, RandomSample) {
+    std::mt19937_64 random(20261222);
+    for (int i = 0; i < 100000; ++i) {
+        const double x = std::bit_cast<double>(random() % 0x7ff0000000000000);
+        if (x != 0) expect_correctly_rounded(x);
+        const auto k = random() % 0x7fffffff + 1;
+        expect_correctly_rounded(static_cast<double>(k) * 0x1p-31);
+        const auto offset = static_cast<double>(random() % (std::uint64_t{1} << 33)) - 0x1p32;
+        expect_correctly_rounded(1.0 + offset * 0x1p-52);
+    }
+}
+
+}  // namespace
