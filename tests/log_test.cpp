@@ -116,19 +116,13 @@ TEST(Ln, PublishedWorstCases) {
 // is one) and subnormals.
 TEST(Ln, InputsTheFastPhaseCannotDecide) {
     const double cases[] = {
-        0x1.37ae48fcab0bdp-189,  0x1.56b23fc25bf03p-641,
-        0x1.2b690338b467dp+67,   0x1.cca98727370b6p-783,
-        0x1.d2a0076b0833bp-243,  0x1.9539ca5f84352p+587,
-        0x1.35a356p-6,           0x1.37fe8a8p-6,
-        0x1.80cc08p-6,           0x1.8572f94p-5,
-        0x1.1d93aecp-4,          0x1.712686p+2,
-        0x1.7fe588p+2,           0x1.1526ap+3,
-        0x1.36623ep+3,           0x1.0000000000006p+0,
-        0x1.0000000000014p+0,    0x1.000000000001cp+0,
-        0x1.0000000000048p+0,    0x1.ffffffffffffep-1,
-        0x1.ffffffffffff4p-1,    0x1.fffffffffffd8p-1,
-        0x1.fffffffffffc8p-1,    0x0.0000000000ed7p-1022,
-        0x0.000000000117bp-1022, 0x0.0000000008439p-1022,
+        0x1.f7ce5ca7caa54p-647,  0x1.2725a6f137b6cp-145,  0x1.1c717c294633cp+613, 0x1.37ae48fcab0bdp-189,
+        0x1.56b23fc25bf03p-641,  0x1.3dd29f0939b8ap+493,  0x1.63fa6p-8,           0x1.35a356p-6,
+        0x1.37fe8a8p-6,          0x1.80cc08p-6,           0x1.aa0fda8p-6,         0x1.62c56ep-1,
+        0x1.d9babep-1,           0x1.f87d3cp-1,           0x1.9eaf3cp+0,          0x1.0000000000006p+0,
+        0x1.0000000000014p+0,    0x1.000000000001cp+0,    0x1.0000000000048p+0,   0x1.ffffffffffffep-1,
+        0x1.ffffffffffff4p-1,    0x1.fffffffffffd8p-1,    0x1.fffffffffffc8p-1,   0x0.0000000000ed7p-1022,
+        0x0.000000000117bp-1022, 0x0.0000000003cbdp-1022,
     };
     for (const double x : cases) expect_correctly_rounded(x);
 }

@@ -9,21 +9,23 @@
 // with E = e and T_j = -ln r_j, or, in the cells above sqrt 2 (j >= 106),
 // E = e + 1 and T_j = -ln(2 r_j). The first cell has r = 1 and the last r =
 // 1/2, so near x = 1 the result is ln(1 + z) alone and keeps its relative
-// accuracy. z is exact: m r_j is the product of a 53-bit and a 10-bit
-// integer. Except where T_j = 0 and E = 0, |ln x| >= 2^-9; and |T_j| + |ln(1 +
-// z)| <= 2 |ln x| there (the table generator, tests/exhaustive/log_tables.cpp,
+// accuracy. z is exact: m r_j 2^62 is the product of the 53-bit significand
+// and R_j <= 1024. Except where T_j = 0 and E = 0, |ln x| >= 2^-9; and |T_j| +
+// |ln(1 + z)| <= 3 |ln x| there (the table generator, tests/exhaustive/log_tables.cpp,
 // prints the bounds it depends on).
 //
-// Fast phase, in double and double-double arithmetic (Dekker's and Knuth's
-// error-free sums and Dekker's exact product with Veltkamp's split):
-// ln(1 + z) = z - z^2/2 + z^3 q(z), q the Taylor polynomial to z^9, with z and
-// z^2 as double-doubles and z^3 q(z) in double. Its error, relative to ln x,
-// is below 2^-67: truncation 2^-75, the low part of z left out of z^3 q(z)
-// 2^-69, rounding in z^3 q(z) 2^-68.5, the last sums 2^-70, the table and
-// ln 2 (double-doubles) 2^-95. The rounding test (Ziv's) asks whether both ends
-// of the interval of relative width 2^-66 around the result round to the same
-// double; the margin covers the rounding of the test's own terms. It fails for
-// about 1 input in 1000.
+// Fast phase, in double arithmetic whose critical steps are exact (Dekker's
+// double-double technique): E ln 2 + T_j = a + a_low with a exact, as both
+// high parts are multiples of 2^-42 below 2^10; z = s + d split in the
+// integers, s of at most 26 bits (and on the 2^-42 grid where a != 0), so that
+// a + s and s^2 are exact and z^2 = s^2 + d (s + z); a + s - s^2/2 by Dekker's
+// fast two-sum; z^3 q(z), q the Taylor polynomial to z^6, in double by
+// Estrin's scheme. Its error relative to ln x is below 2^-67: z rounded in
+// z^3 q(z) 2^-69, rounding there 2^-68.3, 1/3 rounded 2^-71, the last sum
+// 2^-70.6, truncation 2^-75, the rest below 2^-80; where a != 0, |T_j| >= 2 |z|
+// gives |ln x| >= |z|. The rounding test (Ziv's) asks whether both ends of an
+// interval of relative half-width 2^-65 around the result round to the same
+// double; it fails for about 1 input in 3000 (0.05 % of unit draws).
 //
 // Accurate phase, in integers: z = Z 2^-62 with Z = M R_j - 2^62 exactly (M
 // the 53-bit significand); ln(1 + z) = z S(z), S(z) = sum of (-z)^n / (n + 1)
@@ -66,268 +68,270 @@ constexpr double kLn2High = 0x1.62e42fefa38p-1;
 constexpr double kLn2Low = 0x1.ef35793c7673p-45;
 constexpr u128 kLn2Wide = (u128{0xb17217f7d1cf79ab} << 64) | 0xc9e3b39803f2f6af;
 
-// Cell j: r_j, and T_j (-ln r_j, or -ln(2 r_j) from kFoldFrom on) as a
-// double-double. Written by tests/exhaustive/log_tables.cpp.
+// Cell j: T_j (-ln r_j, or -ln(2 r_j) from kFoldFrom on) as a double-double
+// whose high part is a multiple of 2^-42, and R_j = 1024 r_j. Written by
+// tests/exhaustive/log_tables.cpp.
 struct Cell {
-    double r, t_high, t_low;
+    double t_high, t_low;
+    i64 big_r;
 };
 constexpr Cell kCells[256] = {
-    {0x1p+0, 0x0p+0, 0x0p+0},
-    {0x1.fdp-1, 0x1.8121214586b54p-8, 0x1.c14b9f9377a1dp-65},
-    {0x1.fbp-1, 0x1.41929f96832fp-7, -0x1.c5517f64bc223p-61},
-    {0x1.f9p-1, 0x1.c317384c75f06p-7, 0x1.806208c04c22p-61},
-    {0x1.f7p-1, 0x1.228fb1fea2e28p-6, -0x1.cd7b66e01c26dp-61},
-    {0x1.f5p-1, 0x1.63d6178690bd6p-6, -0x1.8ed4d357c9c97p-64},
-    {0x1.f38p-1, 0x1.94f6b99a24475p-6, 0x1.ef96cf7f51618p-60},
-    {0x1.f18p-1, 0x1.d6b2725979802p-6, 0x1.2bcb91f1e6b27p-62},
-    {0x1.ef8p-1, 0x1.0c58fa19dfaaap-5, -0x1.d158b17912f05p-59},
-    {0x1.ed8p-1, 0x1.2d7ae5c3c5baep-5, -0x1.ca2ced33683f7p-59},
-    {0x1.ecp-1, 0x1.466aed42de3eap-5, -0x1.cdd6f7f4a137ep-59},
-    {0x1.eap-1, 0x1.67c94f2d4bb58p-5, 0x1.0413e6505e603p-59},
-    {0x1.e8p-1, 0x1.894aa149fb343p-5, 0x1.a8be97660a23dp-60},
-    {0x1.e68p-1, 0x1.a282b8a936171p-5, -0x1.6603bf238a4eap-59},
-    {0x1.e48p-1, 0x1.c441e06f72a9ep-5, 0x1.f49850d154acap-60},
-    {0x1.e3p-1, 0x1.dda8adc67ee4ep-5, 0x1.4e6c986f44c55p-59},
-    {0x1.e1p-1, 0x1.ffa6911ab9301p-5, -0x1.cd9f1f95c2eedp-59},
-    {0x1.dfp-1, 0x1.10e45b3cae831p-4, -0x1.a4a128d192686p-58},
-    {0x1.dd8p-1, 0x1.1dbd2643d190bp-4, 0x1.26cbbe249fc08p-59},
-    {0x1.dcp-1, 0x1.2aa04a44717a5p-4, -0x1.d15d38d2fa3f7p-58},
-    {0x1.dap-1, 0x1.3bdf5a7d1ee64p-4, 0x1.7a976d3b5b45fp-59},
-    {0x1.d88p-1, 0x1.48dae4bc31018p-4, 0x1.6c8230802fa96p-58},
-    {0x1.d68p-1, 0x1.5a3abb01ade25p-4, 0x1.d279abe85fab6p-58},
-    {0x1.d5p-1, 0x1.674f089365a7ap-4, -0x1.9acd8b33f8fdcp-58},
-    {0x1.d38p-1, 0x1.746e100226ed9p-4, 0x1.748f0ef16ce8dp-59},
-    {0x1.d18p-1, 0x1.85fd927506a48p-4, -0x1.819970c1c76cdp-60},
-    {0x1.dp-1, 0x1.9335e5d594989p-4, -0x1.478a85704ccb7p-58},
-    {0x1.ce8p-1, 0x1.a0792e9277cacp-4, 0x1.8c9b2957205c6p-58},
-    {0x1.cc8p-1, 0x1.b23965a52ffp-4, 0x1.3622bd91f0d86p-58},
-    {0x1.cbp-1, 0x1.bf968769fca11p-4, -0x1.cdc9f6f5f38c7p-59},
-    {0x1.c98p-1, 0x1.ccfedbfee13a8p-4, 0x1.197f3892ad2bap-59},
-    {0x1.c8p-1, 0x1.da727638446a2p-4, 0x1.401fa71733019p-58},
-    {0x1.c68p-1, 0x1.e7f1691a32d3ep-4, 0x1.d321c420330f3p-59},
-    {0x1.c5p-1, 0x1.f57bc7d9005dbp-4, -0x1.9361574fb24e2p-58},
-    {0x1.c3p-1, 0x1.03cdc0a51ec0dp-3, 0x1.39e2d3f8b7d1p-57},
-    {0x1.c18p-1, 0x1.0aa06912675d5p-3, 0x1.cc51f9bdae72dp-57},
-    {0x1.cp-1, 0x1.1178e8227e47cp-3, -0x1.0e63a5f01c691p-58},
-    {0x1.be8p-1, 0x1.185747dbecf34p-3, -0x1.777484c96e5d5p-57},
-    {0x1.bdp-1, 0x1.1f3b925f25d41p-3, 0x1.62c9ef939ac5dp-59},
-    {0x1.bb8p-1, 0x1.2625d1e6ddf57p-3, -0x1.2c5e13c7b03d6p-57},
-    {0x1.bap-1, 0x1.2d1610c86813ap-3, -0x1.499a3f25af95fp-58},
-    {0x1.b88p-1, 0x1.340c59741142ep-3, 0x1.18413163ccbdp-59},
-    {0x1.b7p-1, 0x1.3b08b6757f2a9p-3, 0x1.70d6cdf05266cp-60},
-    {0x1.b58p-1, 0x1.420b32740fdd4p-3, -0x1.41642d0442295p-57},
-    {0x1.b4p-1, 0x1.4913d8333b561p-3, -0x1.0d5604930f135p-58},
-    {0x1.b28p-1, 0x1.5022b292f6a45p-3, 0x1.7fcda896de0e9p-62},
-    {0x1.b18p-1, 0x1.54dabc26105d2p-3, -0x1.011a372f27d11p-57},
-    {0x1.bp-1, 0x1.5bf406b543db2p-3, -0x1.1f5b44c0df7e7p-61},
-    {0x1.ae8p-1, 0x1.6313a37335d76p-3, 0x1.05586f0ac97d8p-57},
-    {0x1.adp-1, 0x1.6a399dabbd383p-3, 0x1.96332bd4b341fp-57},
-    {0x1.ab8p-1, 0x1.716600c914054p-3, 0x1.b157cec383873p-57},
-    {0x1.aa8p-1, 0x1.7631d82935a86p-3, 0x1.047074183dfcbp-58},
-    {0x1.a9p-1, 0x1.7d6903caf5adp-3, -0x1.ac5f0c075b847p-59},
-    {0x1.a78p-1, 0x1.84a6b759f512fp-3, -0x1.0055bf0c11f3dp-57},
-    {0x1.a6p-1, 0x1.8beafeb38fe8cp-3, 0x1.55aa8b6997a4p-58},
-    {0x1.a5p-1, 0x1.90c6db9fcbcd9p-3, 0x1.054473941ad99p-57},
-    {0x1.a38p-1, 0x1.981634011aa75p-3, 0x1.bb3d208bc42a7p-57},
-    {0x1.a2p-1, 0x1.9f6c407089664p-3, 0x1.35a19605e67efp-59},
-    {0x1.a1p-1, 0x1.a454082e6ab05p-3, 0x1.df207dc5c34c6p-58},
-    {0x1.9f8p-1, 0x1.abb55c31693adp-3, -0x1.6b2bc53360abap-58},
-    {0x1.9ep-1, 0x1.b31d8575bce3dp-3, -0x1.6353ab386a94dp-57},
-    {0x1.9dp-1, 0x1.b811730b823d2p-3, 0x1.a0ee735d9f0ecp-60},
-    {0x1.9b8p-1, 0x1.bf851c067555fp-3, -0x1.c9810a959106ap-61},
-    {0x1.9ap-1, 0x1.c6ffbc6f00f71p-3, -0x1.8e58b2c57a4a5p-57},
-    {0x1.99p-1, 0x1.cc000c9db3c52p-3, 0x1.53d154280394fp-57},
-    {0x1.978p-1, 0x1.d38666871f465p-3, -0x1.42ce24caf02f9p-58},
-    {0x1.968p-1, 0x1.d88e93fb2f45p-3, 0x1.affb96815e081p-57},
-    {0x1.95p-1, 0x1.e020cc6235ab5p-3, 0x1.fea48dd7b81d1p-58},
-    {0x1.94p-1, 0x1.e530effe71012p-3, 0x1.2276041f43042p-59},
-    {0x1.928p-1, 0x1.eccf2c8fe920ap-3, -0x1.8e8f9d590196p-58},
-    {0x1.918p-1, 0x1.f1e75fadf9bdep-3, 0x1.d4da27c093199p-57},
-    {0x1.9p-1, 0x1.f991c6cb3b379p-3, 0x1.f665066f980a2p-57},
-    {0x1.8fp-1, 0x1.feb2233ea07cdp-3, 0x1.8de00938b4c4p-61},
-    {0x1.8ep-1, 0x1.01eae5626c691p-2, -0x1.18290bd2932e2p-59},
-    {0x1.8c8p-1, 0x1.05c8be0d9635ap-2, 0x1.e38ef996b0c96p-58},
-    {0x1.8b8p-1, 0x1.085eb8f8ae797p-2, 0x1.513f45fe7a977p-56},
-    {0x1.8ap-1, 0x1.0c42d676162e3p-2, 0x1.162c79d5d11eep-58},
-    {0x1.89p-1, 0x1.0edd060b78081p-2, -0x1.92b49ef282b09p-57},
-    {0x1.88p-1, 0x1.1178e8227e47cp-2, -0x1.0e63a5f01c691p-57},
-    {0x1.868p-1, 0x1.1565eed455fc3p-2, 0x1.4a4092a8bb5ep-58},
-    {0x1.858p-1, 0x1.180618ef18adfp-2, 0x1.003792c71a98p-56},
-    {0x1.848p-1, 0x1.1aa7fd638d33fp-2, -0x1.f569e908600b2p-57},
-    {0x1.83p-1, 0x1.1e9e1678899f4p-2, 0x1.512c3749a1e4ep-56},
-    {0x1.82p-1, 0x1.214456d0eb8d4p-2, 0x1.f7ae91aeba60ap-57},
-    {0x1.81p-1, 0x1.23ec5991eba49p-2, 0x1.bb75d1addf87p-60},
-    {0x1.8p-1, 0x1.269621134db92p-2, 0x1.e0efadd9db02bp-56},
-    {0x1.7e8p-1, 0x1.2a982269a3dbfp-2, 0x1.38d546bd18905p-56},
-    {0x1.7d8p-1, 0x1.2d46602adcceep-2, 0x1.7911955f3520fp-56},
-    {0x1.7c8p-1, 0x1.2ff66b04ea9d4p-2, 0x1.2dabe191d1c94p-56},
-    {0x1.7b8p-1, 0x1.32a84565120a8p-2, -0x1.b5fb19428a75ep-57},
-    {0x1.7a8p-1, 0x1.355bf1bd82c8bp-2, -0x1.9b8964f0e80dcp-57},
-    {0x1.79p-1, 0x1.396ce359bbf54p-2, -0x1.ce2b31b31e8bp-58},
-    {0x1.78p-1, 0x1.3c25277333184p-2, -0x1.2ad27e50a8ec6p-56},
-    {0x1.77p-1, 0x1.3edf463c1683ep-2, 0x1.83d680d3c1084p-56},
-    {0x1.76p-1, 0x1.419b423d5e8c7p-2, 0x1.0dbb243827392p-57},
-    {0x1.75p-1, 0x1.44591e0539f49p-2, -0x1.2b125247b0fa5p-56},
-    {0x1.74p-1, 0x1.4718dc271c41bp-2, 0x1.8fb4c14c56eefp-60},
-    {0x1.73p-1, 0x1.49da7f3bcc41fp-2, -0x1.9964a168ccacap-57},
-    {0x1.718p-1, 0x1.4e0086dd8bacap-2, 0x1.6d5e1bb877c2ep-56},
-    {0x1.708p-1, 0x1.50c6f1d11b97cp-2, 0x1.94817d83d3edp-56},
-    {0x1.6f8p-1, 0x1.538f4af8f72fep-2, -0x1.fe8dd55c19315p-56},
-    {0x1.6e8p-1, 0x1.565995069514cp-2, 0x1.7f4aeb71dce6p-56},
-    {0x1.6d8p-1, 0x1.5925d2b112a59p-2, 0x1.4b0b52198dbd9p-61},
-    {0x1.6c8p-1, 0x1.5bf406b543db2p-2, -0x1.1f5b44c0df7e7p-60},
-    {0x1.6b8p-1, 0x1.5ec433d5c35aep-2, -0x1.cbdbac5d0228ep-57},
-    {0x1.6a8p-1, 0x1.61965cdb02c1fp-2, -0x1.5ac078911cb74p-58},
-    {0x1.698p-1, -0x1.615ddb4bec13cp-2, -0x1.f2a42f012c6e2p-56},
-    {0x1.688p-1, -0x1.5e87b20c2954ap-2, 0x1.738446382fc51p-59},
-    {0x1.678p-1, -0x1.5baf846aa1b19p-2, -0x1.17078c05bf27dp-56},
-    {0x1.668p-1, -0x1.58d54f86e02f2p-2, -0x1.f30a795214b66p-57},
-    {0x1.658p-1, -0x1.55f9107a43ee2p-2, 0x1.91de37d2989eep-56},
-    {0x1.648p-1, -0x1.531ac457ee77ep-2, -0x1.dbec98a8071bdp-59},
-    {0x1.638p-1, -0x1.503a682cb1cb3p-2, 0x1.91e2df36b99dep-58},
-    {0x1.628p-1, -0x1.4d57f8fefe27fp-2, -0x1.267fd06868642p-57},
-    {0x1.62p-1, -0x1.4be5f957778a1p-2, 0x1.259b35b04813dp-57},
-    {0x1.61p-1, -0x1.49006804009d1p-2, 0x1.9ffc341f177dcp-57},
-    {0x1.6p-1, -0x1.4618bc21c5ec2p-2, -0x1.f42decdeccf1dp-56},
-    {0x1.5fp-1, -0x1.432ef2a04e814p-2, 0x1.29931715ac903p-56},
-    {0x1.5ep-1, -0x1.404308686a7e4p-2, 0x1.0bcfb6082ce6dp-56},
-    {0x1.5dp-1, -0x1.3d54fa5c1f71p-2, 0x1.e3265c6a1c98dp-56},
-    {0x1.5cp-1, -0x1.3a64c556945eap-2, 0x1.c68651945f97cp-57},
-    {0x1.5bp-1, -0x1.3772662bfd85bp-2, 0x1.b5629d8117de7p-59},
-    {0x1.5a8p-1, -0x1.35f865c93293ep-2, -0x1.0d8af2d5b0557p-59},
-    {0x1.598p-1, -0x1.3302c16586588p-2, -0x1.7dc2a3e08aa16p-56},
-    {0x1.588p-1, -0x1.300aead06350cp-2, 0x1.52e91406a8a04p-57},
-    {0x1.578p-1, -0x1.2d10dec508583p-2, -0x1.87dc220d4d94cp-58},
-    {0x1.568p-1, -0x1.2a1499f762bc9p-2, -0x1.02b831548f4a6p-58},
-    {0x1.56p-1, -0x1.2895a13de86a3p-2, -0x1.7ad24c13f040ep-56},
-    {0x1.55p-1, -0x1.2596010df763ap-2, 0x1.0f76c57075e9ep-58},
-    {0x1.54p-1, -0x1.22941fbcf7966p-2, 0x1.76f5eb09628afp-56},
-    {0x1.53p-1, -0x1.1f8ff9e48a2f3p-2, 0x1.c9fdf9a0c4b07p-56},
-    {0x1.528p-1, -0x1.1e0d0c33716bep-2, -0x1.e55361a93fe61p-57},
-    {0x1.518p-1, -0x1.1b05791f07b49p-2, 0x1.466dc55e2d052p-56},
-    {0x1.508p-1, -0x1.17fb98e15095dp-2, -0x1.7458b5d97ba9dp-56},
-    {0x1.4f8p-1, -0x1.14ef67f88685ap-2, -0x1.66880da1b13e4p-58},
-    {0x1.4fp-1, -0x1.136870293a8bp-2, -0x1.7b66298edd24ap-56},
-    {0x1.4ep-1, -0x1.1058bf9ae4ad5p-2, -0x1.89fa0ab4cb31dp-58},
-    {0x1.4dp-1, -0x1.0d46b579ab74bp-2, -0x1.03ec81c3cbd92p-57},
-    {0x1.4cp-1, -0x1.0a324e27390e3p-2, -0x1.7dcfde8061c03p-56},
-    {0x1.4b8p-1, -0x1.08a73667c57afp-2, -0x1.d40c5a328e6c6p-60},
-    {0x1.4a8p-1, -0x1.058f3c703ebc6p-2, 0x1.9af348dab5c3cp-58},
-    {0x1.498p-1, -0x1.0274dc16c232fp-2, -0x1.e89cf835c278p-57},
-    {0x1.49p-1, -0x1.00e6c45ad501dp-2, 0x1.cb9568ff6feadp-57},
-    {0x1.48p-1, -0x1.fb9186d5e3e2bp-3, 0x1.caaae64f21acbp-57},
-    {0x1.478p-1, -0x1.f871b28955045p-3, -0x1.4ad6c8812d31ap-63},
-    {0x1.468p-1, -0x1.f22e5e72f105dp-3, -0x1.61d7d037c1899p-57},
-    {0x1.458p-1, -0x1.ebe61f4dd7b0bp-3, 0x1.4cc3f7293285cp-59},
-    {0x1.45p-1, -0x1.e8c0252aa5a6p-3, 0x1.6e03a39bfc89bp-59},
-    {0x1.44p-1, -0x1.e27076e2af2e6p-3, 0x1.61578001e0162p-59},
-    {0x1.43p-1, -0x1.dc1bca0abec7dp-3, -0x1.834c51998b6fcp-57},
-    {0x1.428p-1, -0x1.d8ef91af31d5ep-3, 0x1.7f0d931e0e2cap-60},
-    {0x1.418p-1, -0x1.d293581b6b3e7p-3, 0x1.c04a2aa97ac8ep-58},
-    {0x1.41p-1, -0x1.cf6354e09c5dcp-3, -0x1.239a07d55b695p-57},
-    {0x1.4p-1, -0x1.c8ff7c79a9a22p-3, 0x1.4f689f8434012p-57},
-    {0x1.3f8p-1, -0x1.c5cba543ae425p-3, 0x1.62134bab038d8p-57},
-    {0x1.3e8p-1, -0x1.bf601bb0e44e2p-3, 0x1.56b83c874aaf4p-57},
-    {0x1.3ep-1, -0x1.bc286742d8cd6p-3, -0x1.4fce744870f55p-58},
-    {0x1.3dp-1, -0x1.b5b519e8fb5a4p-3, -0x1.ba27fdc19e1ap-57},
-    {0x1.3cp-1, -0x1.af3c94e80bff3p-3, 0x1.398cff3641985p-58},
-    {0x1.3b8p-1, -0x1.abfe5ae46124cp-3, 0x1.ea72be27390fp-57},
-    {0x1.3a8p-1, -0x1.a57df28244dcdp-3, 0x1.b9af132a24e39p-59},
-    {0x1.3ap-1, -0x1.a23bc1fe2b563p-3, -0x1.93711b07a998cp-59},
-    {0x1.39p-1, -0x1.9bb362e7dfb83p-3, -0x1.575e31f003e0cp-57},
-    {0x1.388p-1, -0x1.986d3228180cap-3, 0x1.2a6c8af000189p-58},
-    {0x1.378p-1, -0x1.91dcc8c340bdep-3, -0x1.aaf77bfd17182p-58},
-    {0x1.37p-1, -0x1.8e928de886d41p-3, 0x1.569d851a5677p-57},
-    {0x1.36p-1, -0x1.87fa06520c911p-3, 0x1.bf7fdbfa08d9ap-57},
-    {0x1.358p-1, -0x1.84abb75865139p-3, -0x1.5482c750b9638p-58},
-    {0x1.35p-1, -0x1.815c0a14357ebp-3, 0x1.4be48073a0564p-58},
-    {0x1.34p-1, -0x1.7ab890210d909p-3, -0x1.be36b2d6a0608p-59},
-    {0x1.338p-1, -0x1.7764c128f2127p-3, -0x1.240d1e78f44cep-57},
-    {0x1.328p-1, -0x1.70b8f97a1aa75p-3, -0x1.93daa56fbafd6p-58},
-    {0x1.32p-1, -0x1.6d60fe719d21dp-3, 0x1.caae268ecd179p-57},
-    {0x1.31p-1, -0x1.66acd4272ad51p-3, 0x1.0900e4e1ea8b2p-58},
-    {0x1.308p-1, -0x1.6350a28aaa758p-3, 0x1.3f547e9c51633p-57},
-    {0x1.3p-1, -0x1.5ff3070a793d4p-3, 0x1.bc60efafc6f6ep-58},
-    {0x1.2fp-1, -0x1.59338d9982086p-3, 0x1.65d22aa8ad7cfp-58},
-    {0x1.2e8p-1, -0x1.55d1ad4232d6fp-3, 0x1.ac8966e060839p-58},
-    {0x1.2d8p-1, -0x1.4f099f4a230b2p-3, -0x1.a0a02a1b24794p-61},
-    {0x1.2dp-1, -0x1.4ba36f39a55e5p-3, -0x1.68981bcc36756p-57},
-    {0x1.2c8p-1, -0x1.483bccce6e3ddp-3, -0x1.29391fb1b4b22p-57},
-    {0x1.2b8p-1, -0x1.41682bf727bcp-3, 0x1.1c207e127261bp-59},
-    {0x1.2bp-1, -0x1.3dfc2b0ecc62ap-3, 0x1.ab3a8e7d81017p-58},
-    {0x1.2ap-1, -0x1.371fc201e8f74p-3, -0x1.de6cb62af18ap-58},
-    {0x1.298p-1, -0x1.33af575770e4fp-3, -0x1.9945fce5491eap-57},
-    {0x1.29p-1, -0x1.303d718e47fd3p-3, 0x1.6b9c7d96091fap-63},
-    {0x1.28p-1, -0x1.29552f81ff523p-3, -0x1.301771c407dbfp-57},
-    {0x1.278p-1, -0x1.25ded0abc6ad2p-3, 0x1.eac3a26edd19cp-58},
-    {0x1.27p-1, -0x1.2266f190a5acbp-3, -0x1.f547bf1809e88p-57},
-    {0x1.26p-1, -0x1.1b72ad52f67ap-3, -0x1.483023472cd74p-58},
-    {0x1.258p-1, -0x1.17f6458fca611p-3, 0x1.4bdb0dc8fdffap-63},
-    {0x1.25p-1, -0x1.14785846742acp-3, -0x1.a28813e3a7f07p-57},
-    {0x1.24p-1, -0x1.0d77e7cd08e59p-3, -0x1.9a5dc5e9030acp-57},
-    {0x1.238p-1, -0x1.09f561ee719c3p-3, -0x1.f51d505cb0b76p-58},
-    {0x1.23p-1, -0x1.0671512ca596ep-3, -0x1.50c647eb86499p-58},
-    {0x1.228p-1, -0x1.02ebb42bf3d4bp-3, 0x1.f4b9c01cb92c6p-59},
-    {0x1.218p-1, -0x1.f7b79fec37ddfp-4, 0x1.87e897ed01783p-59},
-    {0x1.21p-1, -0x1.f0a30c01162a6p-4, -0x1.85f325c5bbacdp-58},
-    {0x1.208p-1, -0x1.e98b549671467p-4, -0x1.d227143a5a998p-58},
-    {0x1.2p-1, -0x1.e27076e2af2e6p-4, 0x1.61578001e0162p-60},
-    {0x1.1fp-1, -0x1.d4313d66cb35dp-4, -0x1.790dd951d90fap-58},
-    {0x1.1e8p-1, -0x1.cd0cdbf8c13e1p-4, -0x1.36d4375d0c271p-58},
-    {0x1.1ep-1, -0x1.c5e548f5bc743p-4, -0x1.5d617ef8161b1p-60},
-    {0x1.1dp-1, -0x1.b78c82bb0eda1p-4, -0x1.0878cf0327e21p-61},
-    {0x1.1c8p-1, -0x1.b05b49bee43fep-4, -0x1.160c7c252f298p-58},
-    {0x1.1cp-1, -0x1.a926d3a4ad563p-4, -0x1.942f48aa70ea9p-58},
-    {0x1.1b8p-1, -0x1.a1ef1d8061cd4p-4, -0x1.76df97bcb177fp-60},
-    {0x1.1bp-1, -0x1.9ab42462033adp-4, 0x1.2099e1c184e8ep-59},
-    {0x1.1ap-1, -0x1.8c345d6319b21p-4, 0x1.4a697ab3424a9p-61},
-    {0x1.198p-1, -0x1.84ef898e8282ap-4, -0x1.96dcb441b9227p-59},
-    {0x1.19p-1, -0x1.7da766d7b12cdp-4, 0x1.eeedfcdd94131p-58},
-    {0x1.188p-1, -0x1.765bf23a6be13p-4, -0x1.0ff28ef6a592fp-58},
-    {0x1.18p-1, -0x1.6f0d28ae56b4cp-4, 0x1.906d99184b992p-58},
-    {0x1.17p-1, -0x1.60658a93750c4p-4, 0x1.388458ec21b6ap-58},
-    {0x1.168p-1, -0x1.590cafdf01c28p-4, -0x1.3d5c8aaea76d2p-58},
-    {0x1.16p-1, -0x1.51b073f06183fp-4, -0x1.a49e39a1a8be4p-58},
-    {0x1.158p-1, -0x1.4a50d3aa1b04p-4, -0x1.ecf768c1dd57bp-61},
-    {0x1.15p-1, -0x1.42edcbea646fp-4, -0x1.ddd4f935996c9p-59},
-    {0x1.14p-1, -0x1.341d7961bd1d1p-4, 0x1.b599f227becbbp-58},
-    {0x1.138p-1, -0x1.2cb0283f5de1fp-4, 0x1.d359a8fde8adep-60},
-    {0x1.13p-1, -0x1.253f62f0a1417p-4, 0x1.c125963fc4cfdp-62},
-    {0x1.128p-1, -0x1.1dcb263db1944p-4, -0x1.3d7a7a2605718p-58},
-    {0x1.12p-1, -0x1.16536eea37ae1p-4, 0x1.79da3e8c22cdap-60},
-    {0x1.118p-1, -0x1.0ed839b5526fep-4, -0x1.7256ea8988a68p-61},
-    {0x1.11p-1, -0x1.075983598e471p-4, -0x1.80da5333c45b8p-59},
-    {0x1.1p-1, -0x1.f0a30c01162a6p-5, -0x1.85f325c5bbacdp-59},
-    {0x1.0f8p-1, -0x1.e19070c276016p-5, 0x1.19918a7a17dc1p-59},
-    {0x1.0fp-1, -0x1.d276b8adb0b52p-5, -0x1.1e3c53257fd47p-61},
-    {0x1.0e8p-1, -0x1.c355dd0921f2dp-5, 0x1.9b2a03e3be3a7p-60},
-    {0x1.0ep-1, -0x1.b42dd711971bfp-5, 0x1.eb9759c130499p-60},
-    {0x1.0d8p-1, -0x1.a4fe9ffa3d235p-5, 0x1.28100a49366b4p-62},
-    {0x1.0dp-1, -0x1.95c830ec8e3ebp-5, -0x1.f5a0e80520bf2p-59},
-    {0x1.0c8p-1, -0x1.868a83083f6cfp-5, 0x1.d09a5634943dbp-61},
-    {0x1.0cp-1, -0x1.77458f632dcfcp-5, -0x1.18d3ca87b9296p-59},
-    {0x1.0bp-1, -0x1.58a5bafc8e4d5p-5, 0x1.ce55c2b4e2b72p-59},
-    {0x1.0a8p-1, -0x1.494acc34d911cp-5, -0x1.e295bf491ccc5p-59},
-    {0x1.0ap-1, -0x1.39e87b9febd6p-5, 0x1.5bfa937f551bbp-59},
-    {0x1.098p-1, -0x1.2a7ec2214e873p-5, -0x1.8856e9c01e6ddp-61},
-    {0x1.09p-1, -0x1.1b0d98923d98p-5, 0x1.e9ae889bac481p-60},
-    {0x1.088p-1, -0x1.0b94f7c196176p-5, -0x1.da43f761f4dc4p-59},
-    {0x1.08p-1, -0x1.f829b0e7833p-6, -0x1.33e3f04f1ef23p-60},
-    {0x1.078p-1, -0x1.d91a66c543cc4p-6, 0x1.d34e608cbdaabp-62},
-    {0x1.07p-1, -0x1.b9fc027af9198p-6, 0x1.0ae69229dc868p-64},
-    {0x1.068p-1, -0x1.9ace7551cc514p-6, -0x1.3409c1df8167fp-60},
-    {0x1.06p-1, -0x1.7b91b07d5b11bp-6, 0x1.5b602ace3a51p-60},
-    {0x1.058p-1, -0x1.5c45a51b8d389p-6, 0x1.b10b6c3ec21b4p-60},
-    {0x1.05p-1, -0x1.3cea44346a575p-6, 0x1.0cb5a902b3a1cp-62},
-    {0x1.048p-1, -0x1.1d7f7eb9eebe7p-6, 0x1.d41fe63d2dbf9p-61},
-    {0x1.04p-1, -0x1.fc0a8b0fc03e4p-7, 0x1.83092c59642a1p-62},
-    {0x1.038p-1, -0x1.bcf712c74384cp-7, 0x1.f6842688f499ap-62},
-    {0x1.03p-1, -0x1.7dc475f810a77p-7, 0x1.16d7687d3df21p-62},
-    {0x1.028p-1, -0x1.3e7295d25a7d9p-7, 0x1.ff29a11443a06p-65},
-    {0x1.02p-1, -0x1.fe02a6b106789p-8, 0x1.e44b7e3711ebfp-67},
-    {0x1.018p-1, -0x1.7ee11ebd82e94p-8, 0x1.61e96e2fc5d9p-62},
-    {0x1.01p-1, -0x1.ff00aa2b10bcp-9, -0x1.2821ad5a6d353p-63},
-    {0x1p-1, 0x0p+0, 0x0p+0},
+    {0x0p+0, 0x0p+0, 1024},
+    {0x1.812121458p-8, 0x1.ad50382973f27p-46, 1018},
+    {0x1.41929f968p-7, 0x1.977c755d01368p-46, 1014},
+    {0x1.c317384c8p-7, -0x1.41f33fcefb9fep-44, 1010},
+    {0x1.228fb1feap-6, 0x1.713e3284991fep-45, 1006},
+    {0x1.63d617869p-6, 0x1.7abf389596542p-47, 1002},
+    {0x1.94f6b99a2p-6, 0x1.11d5ef96cf7f5p-44, 999},
+    {0x1.d6b272598p-6, -0x1.9ff7b50d1b838p-44, 995},
+    {0x1.0c58fa19ep-5, -0x1.559d158b17913p-47, 991},
+    {0x1.2d7ae5c3c8p-5, -0x1.22939459da66dp-44, 987},
+    {0x1.466aed42ep-5, -0x1.c167375bdfd28p-45, 984},
+    {0x1.67c94f2d48p-5, 0x1.dac20827cca0cp-44, 980},
+    {0x1.894aa149f8p-5, 0x1.9a19a8be97661p-44, 976},
+    {0x1.a282b8a938p-5, -0x1.e8f5980efc8e3p-45, 973},
+    {0x1.c441e06f7p-5, 0x1.54f1f49850d15p-44, 969},
+    {0x1.dda8adc68p-5, -0x1.1b1ac64d9e42fp-45, 966},
+    {0x1.ffa6911ab8p-5, 0x1.3008c98381a8fp-45, 962},
+    {0x1.10e45b3cbp-4, -0x1.7cf69284a3465p-44, 958},
+    {0x1.1dbd2643dp-4, 0x1.90b24d977c494p-44, 955},
+    {0x1.2aa04a447p-4, 0x1.7a48ba8b1cb41p-44, 952},
+    {0x1.3bdf5a7d2p-4, -0x1.19bd0ad125895p-44, 948},
+    {0x1.48dae4bc3p-4, 0x1.0185b208c200cp-44, 945},
+    {0x1.5a3abb01acp-4, 0x1.e25749e6afa18p-44, 941},
+    {0x1.674f089364p-4, 0x1.a79994c9d3302p-44, 938},
+    {0x1.746e100228p-4, -0x1.126d16e1e21d2p-44, 935},
+    {0x1.85fd927508p-4, -0x1.5b81819970c1cp-44, 931},
+    {0x1.9335e5d594p-4, 0x1.3115c3abd47dap-45, 928},
+    {0x1.a0792e9278p-4, -0x1.a9ce6c9ad51bfp-47, 925},
+    {0x1.b23965a53p-4, -0x1.ff64eea137079p-49, 921},
+    {0x1.bf968769fcp-4, 0x1.4218c8d824283p-45, 918},
+    {0x1.ccfedbfeep-4, 0x1.3a8232fe71256p-44, 915},
+    {0x1.da72763844p-4, 0x1.a89401fa71733p-46, 912},
+    {0x1.e7f1691a34p-4, -0x1.2c1c59bc77bfap-44, 909},
+    {0x1.f57bc7d9p-4, 0x1.76a6c9ea8b04ep-46, 906},
+    {0x1.03cdc0a51ep-3, 0x1.81a9cf169fc5cp-44, 902},
+    {0x1.0aa0691268p-3, -0x1.45519d7032129p-44, 899},
+    {0x1.1178e8227ep-3, 0x1.1ef78ce2d07f2p-45, 896},
+    {0x1.185747dbecp-3, 0x1.e674445bd9b49p-44, 893},
+    {0x1.1f3b925f26p-3, -0x1.5f74e9b083633p-46, 890},
+    {0x1.2625d1e6dep-3, -0x1.52962f09e3d82p-48, 887},
+    {0x1.2d1610c868p-3, 0x1.39d6ccb81b4a1p-47, 884},
+    {0x1.340c597412p-3, -0x1.7a3dcf7d9d386p-44, 881},
+    {0x1.3b08b6758p-3, -0x1.aade8f29320fbp-44, 878},
+    {0x1.420b32741p-3, -0x1.16282c85a0884p-46, 875},
+    {0x1.4913d8333cp-3, -0x1.53e43558124c4p-44, 872},
+    {0x1.5022b292f6p-3, 0x1.48a05ff36a25bp-44, 869},
+    {0x1.54dabc261p-3, 0x1.746fee5c8d0d8p-45, 867},
+    {0x1.5bf406b544p-3, -0x1.27023eb68981cp-46, 864},
+    {0x1.6313a37336p-3, -0x1.44df54f21ea6dp-46, 861},
+    {0x1.6a399dabbep-3, -0x1.8f934e66a15a6p-44, 858},
+    {0x1.716600c914p-3, 0x1.51b157cec3838p-49, 855},
+    {0x1.7631d82936p-3, -0x1.5e77dc7c5f3e1p-45, 853},
+    {0x1.7d6903caf6p-3, -0x1.4c06b17c301d7p-45, 850},
+    {0x1.84a6b759f6p-3, -0x1.da2802adf8609p-44, 847},
+    {0x1.8beafeb39p-3, -0x1.73d54aae92cd1p-47, 844},
+    {0x1.90c6db9fccp-3, -0x1.935f57718d7cap-46, 842},
+    {0x1.981634011ap-3, 0x1.4eadd9e9045e2p-44, 839},
+    {0x1.9f6c40708ap-3, -0x1.337d94bcd3f43p-44, 836},
+    {0x1.a454082e6ap-3, 0x1.60a77c81f7171p-44, 834},
+    {0x1.abb55c316ap-3, -0x1.8a65acaf14cd8p-44, 831},
+    {0x1.b31d8575bcp-3, 0x1.c794e562a63cbp-44, 828},
+    {0x1.b811730b82p-3, 0x1.e90683b9cd768p-46, 826},
+    {0x1.bf851c0676p-3, -0x1.5420e4c0854adp-44, 823},
+    {0x1.c6ffbc6fp-3, 0x1.ee138d3a69d43p-44, 820},
+    {0x1.cc000c9db4p-3, -0x1.d6d585d57aff9p-46, 818},
+    {0x1.d38666872p-3, -0x1.73650b38932bcp-44, 815},
+    {0x1.d88e93fb3p-3, -0x1.75f280234bf51p-44, 813},
+    {0x1.e020cc6236p-3, -0x1.52b00adb91424p-45, 810},
+    {0x1.e530effe72p-3, -0x1.fdbdbb13f7c18p-44, 808},
+    {0x1.eccf2c8feap-3, -0x1.bec63a3e7564p-44, 805},
+    {0x1.f1e75fadfap-3, -0x1.0862b25d83f6dp-45, 803},
+    {0x1.f991c6cb3cp-3, -0x1.90d04cd7cc834p-44, 800},
+    {0x1.feb2233eap-3, 0x1.f3418de00938bp-45, 798},
+    {0x1.01eae5626cp-2, 0x1.a43dcfade85aep-44, 796},
+    {0x1.05c8be0d96p-2, 0x1.ad0f1c77ccb58p-45, 793},
+    {0x1.085eb8f8aep-2, 0x1.e5d513f45fe7bp-44, 791},
+    {0x1.0c42d67616p-2, 0x1.7188b163ceae9p-45, 788},
+    {0x1.0edd060b78p-2, 0x1.019b52d8435f5p-47, 786},
+    {0x1.1178e8227ep-2, 0x1.1ef78ce2d07f2p-44, 784},
+    {0x1.1565eed456p-2, -0x1.e75adfb6aba25p-49, 781},
+    {0x1.180618ef19p-2, -0x1.482ffc86d38e5p-44, 779},
+    {0x1.1aa7fd638dp-2, 0x1.9f60a9616f7ap-45, 777},
+    {0x1.1e9e16788ap-2, -0x1.82eaed3c8b65ep-44, 774},
+    {0x1.214456d0ecp-2, -0x1.caf0428b728a3p-44, 772},
+    {0x1.23ec5991ecp-2, -0x1.6dbe448a2e522p-44, 770},
+    {0x1.269621134ep-2, -0x1.1b61f10522625p-44, 768},
+    {0x1.2a982269a4p-2, -0x1.2058e557285cfp-45, 765},
+    {0x1.2d46602addp-2, -0x1.88d0ddcd54196p-45, 763},
+    {0x1.2ff66b04ebp-2, -0x1.8aed2541e6e2ep-44, 761},
+    {0x1.32a8456512p-2, 0x1.4f928139af5d6p-47, 759},
+    {0x1.355bf1bd83p-2, -0x1.ba99b8964f0e8p-45, 757},
+    {0x1.396ce359bcp-2, -0x1.5839c5663663dp-47, 754},
+    {0x1.3c25277333p-2, 0x1.83b54b606bd5cp-46, 752},
+    {0x1.3edf463c17p-2, -0x1.f067c297f2c3fp-44, 750},
+    {0x1.419b423d5fp-2, -0x1.ce379226de3ecp-44, 748},
+    {0x1.44591e053ap-2, -0x1.6e95892923d88p-47, 746},
+    {0x1.4718dc271cp-2, 0x1.06c18fb4c14c5p-44, 744},
+    {0x1.49da7f3bccp-2, 0x1.07b334daf4b9ap-44, 742},
+    {0x1.4e0086dd8cp-2, -0x1.4d692a1e44788p-44, 739},
+    {0x1.50c6f1d11cp-2, -0x1.a0e6b7e827c2cp-44, 737},
+    {0x1.538f4af8f7p-2, 0x1.7ec02e45547cep-45, 735},
+    {0x1.5659950695p-2, 0x1.4c5fd2badc774p-46, 733},
+    {0x1.5925d2b113p-2, -0x1.69bf5a7a56f34p-44, 731},
+    {0x1.5bf406b544p-2, -0x1.27023eb68981cp-45, 729},
+    {0x1.5ec433d5c3p-2, 0x1.6b71a1229d17fp-44, 727},
+    {0x1.61965cdb03p-2, -0x1.f08ad603c488ep-45, 725},
+    {-0x1.615ddb4becp-2, -0x1.3c7ca90bc04b2p-46, 723},
+    {-0x1.5e87b20c29p-2, -0x1.527d18f7738fap-44, 721},
+    {-0x1.5baf846aa2p-2, 0x1.39ae8f873fa41p-44, 719},
+    {-0x1.58d54f86ep-2, -0x1.791f30a795215p-45, 717},
+    {-0x1.55f9107a44p-2, 0x1.1e64778df4a62p-46, 715},
+    {-0x1.531ac457eep-2, -0x1.df83b7d931501p-44, 713},
+    {-0x1.503a682cb2p-2, 0x1.a68c8f16f9b5dp-45, 711},
+    {-0x1.4d57f8fefep-2, -0x1.3f9267fd06868p-45, 709},
+    {-0x1.4be5f95778p-2, 0x1.d7c92cd9ad824p-44, 708},
+    {-0x1.4900680401p-2, 0x1.8bccffe1a0f8cp-44, 706},
+    {-0x1.4618bc21c6p-2, 0x1.3d82f484c84ccp-46, 704},
+    {-0x1.432ef2a04fp-2, 0x1.fb129931715adp-44, 702},
+    {-0x1.404308686ap-2, -0x1.f8ef43049f7d3p-44, 700},
+    {-0x1.3d54fa5c1fp-2, -0x1.c3e1cd9a395e3p-44, 698},
+    {-0x1.3a64c55694p-2, -0x1.7a71cbcd735dp-44, 696},
+    {-0x1.3772662bfep-2, 0x1.e9436ac53b023p-44, 694},
+    {-0x1.35f865c933p-2, 0x1.b07de4ea1a54ap-44, 693},
+    {-0x1.3302c16586p-2, -0x1.6217dc2a3e08bp-44, 691},
+    {-0x1.300aead063p-2, -0x1.42f568b75fcacp-44, 689},
+    {-0x1.2d10dec508p-2, -0x1.60c61f7088353p-44, 687},
+    {-0x1.2a1499f763p-2, 0x1.0dbbf51f3aadcp-44, 685},
+    {-0x1.2895a13de8p-2, -0x1.a8d7ad24c13fp-44, 684},
+    {-0x1.2596010df7p-2, -0x1.8e7bc224ea3e3p-44, 682},
+    {-0x1.22941fbcf8p-2, 0x1.a6976f5eb0963p-44, 680},
+    {-0x1.1f8ff9e48ap-2, -0x1.7946c040cbe77p-45, 678},
+    {-0x1.1e0d0c3371p-2, -0x1.af8f2a9b0d4ap-44, 677},
+    {-0x1.1b05791f08p-2, 0x1.2dd466dc55e2dp-44, 675},
+    {-0x1.17fb98e151p-2, 0x1.a8a8ba74a2684p-44, 673},
+    {-0x1.14ef67f887p-2, 0x1.e97a65dfc9794p-44, 671},
+    {-0x1.136870293bp-2, 0x1.d3e8499d67123p-44, 670},
+    {-0x1.1058bf9ae5p-2, 0x1.4ab9d817d52cdp-44, 668},
+    {-0x1.0d46b579abp-2, -0x1.d2c81f640e1e6p-44, 666},
+    {-0x1.0a324e2739p-2, -0x1.c6bee7ef4030ep-47, 664},
+    {-0x1.08a73667c5p-2, -0x1.ebc1d40c5a329p-44, 663},
+    {-0x1.058f3c703fp-2, 0x1.0e866bcd236adp-44, 661},
+    {-0x1.0274dc16c2p-2, -0x1.979e89cf835c2p-45, 659},
+    {-0x1.00e6c45ad5p-2, -0x1.cc68d52e01203p-50, 658},
+    {-0x1.fb9186d5e4p-3, 0x1.d572aab993c87p-47, 656},
+    {-0x1.f871b28956p-3, 0x1.f75fd6a526efep-44, 655},
+    {-0x1.f22e5e72f2p-3, 0x1.f454f1417e41fp-44, 653},
+    {-0x1.ebe61f4dd8p-3, 0x1.3d45330fdca4dp-45, 651},
+    {-0x1.e8c0252aa6p-3, 0x1.6805b80e8e6ffp-45, 650},
+    {-0x1.e27076e2bp-3, 0x1.a342c2af0003cp-44, 648},
+    {-0x1.dc1bca0abep-3, -0x1.8fac1a628ccc6p-44, 646},
+    {-0x1.d8ef91af32p-3, 0x1.5105fc364c784p-46, 645},
+    {-0x1.d293581b6cp-3, 0x1.83270128aaa5fp-44, 643},
+    {-0x1.cf6354e09cp-3, -0x1.771239a07d55bp-45, 642},
+    {-0x1.c8ff7c79aap-3, 0x1.7794f689f8434p-45, 640},
+    {-0x1.c5cba543aep-3, -0x1.0929decb454fcp-45, 639},
+    {-0x1.bf601bb0e4p-3, -0x1.386a947c378b5p-45, 637},
+    {-0x1.bc286742d8p-3, -0x1.9ac53f39d121cp-44, 636},
+    {-0x1.b5b519e8fcp-3, 0x1.4b722ec011f31p-44, 634},
+    {-0x1.af3c94e80cp-3, 0x1.a4e633fcd9066p-52, 632},
+    {-0x1.abfe5ae462p-3, 0x1.b68f5395f139dp-44, 631},
+    {-0x1.a57df28244p-3, -0x1.b99c8ca1d9abbp-44, 629},
+    {-0x1.a23bc1fe2cp-3, 0x1.539cd91dc9f0bp-44, 628},
+    {-0x1.9bb362e7ep-3, 0x1.1f2a8a1ce0ffcp-45, 626},
+    {-0x1.986d322818p-3, -0x1.93b564dd44p-48, 625},
+    {-0x1.91dcc8c34p-3, -0x1.7bc6abddeff46p-44, 623},
+    {-0x1.8e928de886p-3, -0x1.a8154b13d72d5p-44, 622},
+    {-0x1.87fa06520cp-3, -0x1.22120401202fcp-44, 620},
+    {-0x1.84abb75866p-3, 0x1.d8daadf4e2bd2p-44, 619},
+    {-0x1.815c0a1436p-3, 0x1.02a52f9201ce8p-44, 618},
+    {-0x1.7ab890210ep-3, 0x1.bdb9072534a58p-45, 616},
+    {-0x1.7764c128f2p-3, -0x1.274903479e3d1p-47, 615},
+    {-0x1.70b8f97a1ap-3, -0x1.4ea64f6a95befp-44, 613},
+    {-0x1.6d60fe719ep-3, 0x1.bc6e557134767p-44, 612},
+    {-0x1.66acd4272ap-3, -0x1.aa1bdbfc6c785p-44, 610},
+    {-0x1.6350a28aaap-3, -0x1.d5ec0ab8163afp-45, 609},
+    {-0x1.5ff3070a7ap-3, 0x1.8586f183bebf2p-44, 608},
+    {-0x1.59338d9982p-3, -0x1.0ba68b7555d4ap-48, 606},
+    {-0x1.55d1ad4232p-3, -0x1.add94dda647e8p-44, 605},
+    {-0x1.4f099f4a24p-3, 0x1.e9bf2fafeaf27p-44, 603},
+    {-0x1.4ba36f39a6p-3, 0x1.4354bb3f219e5p-44, 602},
+    {-0x1.483bccce6ep-3, -0x1.eea52723f6369p-46, 601},
+    {-0x1.41682bf728p-3, 0x1.10047081f849dp-45, 599},
+    {-0x1.3dfc2b0eccp-3, -0x1.8a72a62b8c13fp-45, 598},
+    {-0x1.371fc201e8p-3, -0x1.ee8779b2d8abcp-44, 596},
+    {-0x1.33af57577p-3, -0x1.c9ecca2fe72a5p-44, 595},
+    {-0x1.303d718e48p-3, 0x1.680b5ce3ecb05p-50, 594},
+    {-0x1.29552f82p-3, 0x1.5b967f4471dfcp-44, 592},
+    {-0x1.25ded0abc6p-3, -0x1.5a3854f176449p-44, 591},
+    {-0x1.2266f190a6p-3, 0x1.4d20ab840e7f6p-45, 590},
+    {-0x1.1b72ad52f6p-3, -0x1.e80a41811a396p-45, 588},
+    {-0x1.17f6458fcap-3, -0x1.843fad093c8dcp-45, 587},
+    {-0x1.1478584674p-3, -0x1.563451027c75p-46, 586},
+    {-0x1.0d77e7cd08p-3, -0x1.cb2cd2ee2f482p-44, 584},
+    {-0x1.09f561ee72p-3, 0x1.8f3057157d1a8p-45, 583},
+    {-0x1.0671512ca6p-3, 0x1.a47579cdc0a3dp-45, 582},
+    {-0x1.02ebb42bf4p-3, 0x1.5a8fa5ce00e5dp-46, 581},
+    {-0x1.f7b79fec38p-4, 0x1.10987e897ed01p-47, 579},
+    {-0x1.f0a30c0118p-4, 0x1.d599e83368e91p-44, 578},
+    {-0x1.e98b54967p-4, -0x1.4677489c50e97p-44, 577},
+    {-0x1.e27076e2bp-4, 0x1.a342c2af0003cp-45, 576},
+    {-0x1.d4313d66ccp-4, 0x1.9454379135713p-45, 574},
+    {-0x1.cd0cdbf8cp-4, -0x1.3e14db50dd743p-44, 573},
+    {-0x1.c5e548f5bcp-4, -0x1.d0c57585fbe06p-46, 572},
+    {-0x1.b78c82bb1p-4, 0x1.25ef7bc3987e7p-44, 570},
+    {-0x1.b05b49bee4p-4, -0x1.ff22c18f84a5ep-47, 569},
+    {-0x1.a926d3a4acp-4, -0x1.563650bd22a9cp-44, 568},
+    {-0x1.a1ef1d806p-4, -0x1.cd4176df97bcbp-44, 567},
+    {-0x1.9ab4246204p-4, 0x1.8a64826787061p-45, 566},
+    {-0x1.8c345d6318p-4, -0x1.b20f5acb42a66p-44, 564},
+    {-0x1.84ef898e84p-4, 0x1.7d5cd246977c9p-44, 563},
+    {-0x1.7da766d7bp-4, -0x1.2cc844480c89bp-44, 562},
+    {-0x1.765bf23a6cp-4, 0x1.ecbc035c4256ap-48, 561},
+    {-0x1.6f0d28ae58p-4, 0x1.4b4641b664613p-44, 560},
+    {-0x1.60658a9374p-4, -0x1.0c3b1dee9c4f8p-44, 558},
+    {-0x1.590cafdfp-4, -0x1.c284f5722abaap-44, 557},
+    {-0x1.51b073f06p-4, -0x1.83f69278e686ap-44, 556},
+    {-0x1.4a50d3aa1cp-4, 0x1.f7fe1308973e2p-45, 555},
+    {-0x1.42edcbea64p-4, -0x1.bc0eeea7c9acdp-46, 554},
+    {-0x1.341d7961bcp-4, -0x1.1d0929983761p-44, 552},
+    {-0x1.2cb0283f5cp-4, -0x1.e1ee2ca657021p-44, 551},
+    {-0x1.253f62f0ap-4, -0x1.416f8fb69a701p-44, 550},
+    {-0x1.1dcb263dbp-4, -0x1.9444f5e9e8981p-44, 549},
+    {-0x1.16536eea38p-4, 0x1.47c5e768fa309p-46, 548},
+    {-0x1.0ed839b554p-4, 0x1.901f46d48abb4p-44, 547},
+    {-0x1.075983599p-4, 0x1.b8ecfe4b59987p-44, 546},
+    {-0x1.f0a30c0118p-5, 0x1.d599e83368e91p-45, 544},
+    {-0x1.e19070c278p-5, 0x1.fea4664629e86p-45, 543},
+    {-0x1.d276b8adbp-5, -0x1.6a423c78a64bp-46, 542},
+    {-0x1.c355dd092p-5, -0x1.f2ccc9abf8388p-45, 541},
+    {-0x1.b42dd71198p-5, 0x1.c827ae5d6704cp-46, 540},
+    {-0x1.a4fe9ffa4p-5, 0x1.6e584a0402925p-44, 539},
+    {-0x1.95c830ec9p-5, 0x1.c148297c5feb8p-45, 538},
+    {-0x1.868a83084p-5, 0x1.2623a134ac693p-46, 537},
+    {-0x1.77458f633p-5, 0x1.181dce586af09p-44, 536},
+    {-0x1.58a5bafc9p-5, 0x1.b2b739570ad39p-45, 534},
+    {-0x1.494acc34d8p-5, -0x1.11c78a56fd247p-45, 533},
+    {-0x1.39e87b9fe8p-5, -0x1.eafd480ad9015p-44, 532},
+    {-0x1.2a7ec2215p-5, 0x1.78ce77a9163fep-45, 531},
+    {-0x1.1b0d98924p-5, 0x1.3401e9ae889bbp-44, 530},
+    {-0x1.0b94f7c198p-5, 0x1.e89896f022783p-45, 529},
+    {-0x1.f829b0e78p-6, -0x1.980267c7e09e4p-45, 528},
+    {-0x1.d91a66c54p-6, -0x1.e61f1658cfb9ap-45, 527},
+    {-0x1.b9fc027bp-6, 0x1.b9a010ae6922ap-44, 526},
+    {-0x1.9ace7551dp-6, 0x1.d75d97ec7c41p-45, 525},
+    {-0x1.7b91b07d6p-6, 0x1.3b955b602ace4p-44, 524},
+    {-0x1.5c45a51b9p-6, 0x1.63bb6216d87d8p-45, 523},
+    {-0x1.3cea44347p-6, 0x1.6a2c432d6a40bp-44, 522},
+    {-0x1.1d7f7eb9fp-6, 0x1.4193a83fcc7a6p-46, 521},
+    {-0x1.fc0a8b0fcp-7, -0x1.f1e7cf6d3a69cp-50, 520},
+    {-0x1.bcf712c74p-7, -0x1.c25e097bd9771p-46, 519},
+    {-0x1.7dc475f82p-7, 0x1.eb1245b5da1f5p-44, 518},
+    {-0x1.3e7295d26p-7, 0x1.609c1ff29a114p-45, 517},
+    {-0x1.fe02a6b1p-8, -0x1.9e23f0dda40e4p-46, 516},
+    {-0x1.7ee11ebd8p-8, -0x1.749d3c2d23a07p-47, 515},
+    {-0x1.ff00aa2bp-9, -0x1.0bc04a086b56ap-45, 514},
+    {0x0p+0, 0x0p+0, 512},
 };
 
 // |T_j| rounded to 128 bits: significand (high, low 64 bits) and exponent e,
@@ -504,27 +508,17 @@ Parts parts(double x) {
     return {static_cast<int>(bits >> 52) - 1023 - shift, bits & kFractionMask};
 }
 
-// Error-free transformations: a + b = s + e exactly.
-inline void two_sum(double a, double b, double& s, double& e) {
-    s = a + b;
-    const double b_part = s - a;
-    e = (a - (s - b_part)) + (b - b_part);
-}
-
-// The same when |a| >= |b| or a = 0.
+// Dekker's error-free sum: a + b = s + e exactly when |a| >= |b| or a = 0.
 inline void fast_two_sum(double a, double b, double& s, double& e) {
     s = a + b;
     e = b - (s - a);
 }
 
-// a * a = p + e exactly, with a split into two 26-bit halves.
-inline void two_square(double a, double& p, double& e) {
-    constexpr double kSplit = 0x1p27 + 1;
-    const double c = kSplit * a;
-    const double high = c - (c - a);
-    const double low = a - high;
-    p = a * a;
-    e = ((high * high - p) + 2 * high * low) + low * low;
+// The integer z 2^62 = M R - 2^62 (M the 53-bit significand, R = 1024 r): exact,
+// as M R < 2^63.
+inline i64 scaled_z(Parts p, i64 big_r) {
+    const u64 big_m = p.fraction | (u64{1} << 52);
+    return static_cast<i64>(big_m * static_cast<u64>(big_r)) - (i64{1} << 62);
 }
 
 inline bool fast_phase(Parts p, double& result) {
@@ -532,53 +526,53 @@ inline bool fast_phase(Parts p, double& result) {
     const Cell& cell = kCells[j];
     const int big_e = p.e + (j >= kFoldFrom ? 1 : 0);
 
-    // m = m_high + m_low with the low 10 bits of the fraction in m_low, so that
-    // both products with r (a multiple of 2^-10 below 1) are exact, and so
-    // m_high r - 1 (Sterbenz).
-    const double m = std::bit_cast<double>(p.fraction | kOneBits);
-    const double m_high = std::bit_cast<double>((p.fraction & ~u64{0x3ff}) | kOneBits);
-    const double m_low = m - m_high;
-    double z, z_low;
-    two_sum(m_high * cell.r - 1.0, m_low * cell.r, z, z_low);
+    // E ln 2 + T_j = a + a_low, a exact: both parts are multiples of 2^-42
+    // below 2^10.
+    const auto e_real = static_cast<double>(big_e);
+    const double a = e_real * kLn2High + cell.t_high;
+    const double a_low = e_real * kLn2Low + cell.t_low;
 
-    // ln(1 + z) = z - z^2/2 + z^3 q(z).
-    double z2, z2_low;
-    two_square(z, z2, z2_low);
+    // z = s + d exactly, split in the integers: s keeps the top 25 or 26 bits
+    // of z, so that s^2 is exact, and where a != 0 nothing below 2^-42, so
+    // that a + s is exact too. d is then below 2^-25 |z|, or 2^-42.
+    const i64 big_z = scaled_z(p, cell.big_r);
+    const auto abs_z = static_cast<u64>(big_z < 0 ? -big_z : big_z);
+    const int length = 64 - std::countl_zero(abs_z | 1);
+    const bool a_nonzero = big_e != 0 || j - 1 < 254;  // T_j = 0 in the first and last cells only
+    const int floor = a_nonzero ? 20 : 0;
+    const int cut = length - 25 > floor ? length - 25 : floor;
+    const i64 big_s = big_z & -(i64{1} << cut);
+    const double s = static_cast<double>(big_s) * 0x1p-62;
+    const double d = static_cast<double>(big_z - big_s) * 0x1p-62;
+    const double z = static_cast<double>(big_z) * 0x1p-62;  // s + d rounded, for z^2 and beyond
+
+    // ln(1 + z) = z - z^2/2 + z^3 q(z), q the Taylor polynomial to z^6, and
+    // z^2 = s^2 + d (s + z).
+    const double v = a + s;  // exact
+    double h, h_low;
+    fast_two_sum(v, (-0.5 * s) * s, h, h_low);  // |v| >= s^2 / 2
+    const double square_rest = (0.5 * d) * (s + z);
+
+    // z^3 q(z) by Estrin's scheme, which keeps the chain of dependent
+    // operations short.
     constexpr double kC3 = 1.0 / 3, kC4 = -1.0 / 4, kC5 = 1.0 / 5, kC6 = -1.0 / 6, kC7 = 1.0 / 7,
                      kC8 = -1.0 / 8, kC9 = 1.0 / 9;
-    double q = kC9 * z + kC8;
-    q = q * z + kC7;
-    q = q * z + kC6;
-    q = q * z + kC5;
-    q = q * z + kC4;
-    q = q * z + kC3;
-    const double cubic = (z2 * z) * q;
+    const double z2 = z * z;
+    const double z3 = z2 * z;
+    const double z4 = z2 * z2;
+    const double cubic =
+        z3 * ((kC3 + kC4 * z) + z2 * (kC5 + kC6 * z)) + (z3 * z4) * ((kC7 + kC8 * z) + z2 * kC9);
+    const double t = (((h_low + d) - square_rest) + a_low) + cubic;
 
-    // E ln 2 + T_j: E kLn2High is exact and larger than |T_j| unless E = 0.
-    const auto e_real = static_cast<double>(big_e);
-    double a, a_low;
-    fast_two_sum(e_real * kLn2High, cell.t_high, a, a_low);
-    a_low += e_real * kLn2Low + cell.t_low;
-
-    double u, u_low;
-    fast_two_sum(z, -0.5 * z2, u, u_low);  // |z| > z^2 / 2
-    double v, v_low;
-    two_sum(a, u, v, v_low);
-    // The small terms: z's low part, the square's (z^2 = z2 + z2_low + 2 z
-    // z_low + z_low^2, the last below 2^-120 z), then the sums' errors.
-    double t = (z_low - 0.5 * z2_low) - z * z_low;
-    t += (u_low + v_low) + a_low;
-    t += cubic;
-    double high, low;
-    fast_two_sum(v, t, high, low);
-
-    // Ziv's rounding test: rounding is monotonic, so if both ends of
-    // [high + low - err, high + low + err] round to the same double, so does
-    // ln x inside it.
-    constexpr double kRelativeError = 0x1p-66;
-    const double err = kRelativeError * (high < 0 ? -high : high);
-    const double up = high + (low + err);
-    const double down = high + (low - err);
+    // Ziv's rounding test. ln x = h + t + delta with |delta| <= 2^-67 |ln x|,
+    // and |ln x| <= |h| (1 + 2^-15). err = 2^-65 |h| exceeds |delta| plus the
+    // rounding of t + err and t - err (below 2^-53 (|t| + err), |t| < 2^-16
+    // |h|). Rounding is monotonic: if h + (t - err) and h + (t + err) round to
+    // the same double, so does every real between them, ln x included.
+    constexpr double kErr = 0x1p-65;
+    const double err = kErr * (h < 0 ? -h : h);
+    const double up = h + (t + err);
+    const double down = h + (t - err);
     result = up;
     return up == down;
 }
@@ -673,9 +667,7 @@ inline u128 scale_by(u64 abs_z, u128 s) {
 double accurate_phase(Parts p) {
     const auto j = static_cast<unsigned>(p.fraction >> 44);
     const int big_e = p.e + (j >= kFoldFrom ? 1 : 0);
-    const auto big_r = static_cast<u64>(kCells[j].r * 1024);  // exact
-    const u64 big_m = p.fraction | (u64{1} << 52);
-    const i64 big_z = static_cast<i64>(big_m * big_r) - (i64{1} << 62);  // M R < 2^63
+    const i64 big_z = scaled_z(p, kCells[j].big_r);
     const bool z_negative = big_z < 0;
     const u64 abs_z = z_negative ? static_cast<u64>(-big_z) : static_cast<u64>(big_z);
 

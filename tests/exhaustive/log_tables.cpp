@@ -1,11 +1,13 @@
 // Writes the constant tables of random/internal/log.cpp, computed with MPFR at
 // 320 bits: for each of the 256 cells of the significand m in [1, 2), the
-// reciprocal r (a multiple of 2^-10), -ln r in double-double for the fast path
+// reciprocal r = R / 1024, -ln r in double-double for the fast path
 // and rounded to a 128-bit significand for the accurate phase, and ln 2 in both
 // forms. Cells from 106 on (m >= 1 + 106/256, above sqrt 2) take the exponent
 // one up, so their entry is -ln(2r) and lies near 0 like the cells near m = 1.
-// Also prints the largest |z| = |m r - 1| of any cell and the smallest |ln x|
-// where the table entry is not 0 (the error bounds in log.cpp use both).
+// Also prints what the error bounds in log.cpp rest on: the largest |z| = |m r
+// - 1| of any cell, the smallest |ln x| where the table entry is not 0, and
+// the smallest ratio of a nonzero entry to the largest |z| of its cell (above
+// 1, so that T_j + ln(1 + z) needs no full two-sum).
 #include <cinttypes>
 #include <cstdint>  // before mpfr.h, which then declares mpfr_get_uj
 #include <cstdio>
@@ -45,8 +47,14 @@ void wide(const mpfr_t v, std::uint64_t& hi, std::uint64_t& lo, long& exponent) 
     mpfr_clear(w);
 }
 
+// v = hi + lo with hi a multiple of 2^-42 (so that hi + k ln2_high is exact
+// for |k| < 2^11) and lo rounded to nearest.
 void double_double(const mpfr_t v, double& hi, double& lo) {
-    hi = mpfr_get_d(v, MPFR_RNDN);
+    Mp scaled;
+    mpfr_mul_2si(scaled.v, v, 42, MPFR_RNDN);
+    mpfr_rint(scaled.v, scaled.v, MPFR_RNDN);
+    mpfr_div_2si(scaled.v, scaled.v, 42, MPFR_RNDN);
+    hi = mpfr_get_d(scaled.v, MPFR_RNDN);  // exact
     Mp rest;
     mpfr_sub_d(rest.v, v, hi, MPFR_RNDN);
     lo = mpfr_get_d(rest.v, MPFR_RNDN);
@@ -73,10 +81,11 @@ int main() {
     }
     double largest_z = 0;
     double smallest_result = 1;
+    double smallest_entry_over_z = 1e300;  // |T_j| / largest |z| of cell j
     std::uint64_t wide_hi[256] = {};
     std::uint64_t wide_lo[256] = {};
     long wide_exponent[256] = {};
-    std::printf("fast cells {r, -ln r high, -ln r low}:\n");
+    std::printf("fast cells {-ln r high, -ln r low, R = 1024 r}:\n");
     for (int j = 0; j < 256; ++j) {
         // r = R / 1024 with R = 1024 / c rounded, c the centre of the cell;
         // the first cell takes r = 1 and the last r = 1/2 exactly, so that
@@ -96,14 +105,20 @@ int main() {
             double_double(t.v, th, tl);
             wide(t.v, wide_hi[j], wide_lo[j], wide_exponent[j]);
         }
-        std::printf("    {%a, %a, %a},\n", r, th, tl);
+        std::printf("    {%a, %a, %ld},\n", th, tl, big_r);
         // Ends of the cell: m = 1 + j/256 and m = 1 + (j+1)/256 - 2^-52.
         const double m0 = 1.0 + j / 256.0;
         const double m1 = 1.0 + (j + 1) / 256.0 - 0x1p-52;
+        double cell_z = 0;
         for (const double m : {m0, m1}) {
             const double z = m * r - 1.0;  // rounded; enough for the bound
-            if (z > largest_z) largest_z = z;
-            if (-z > largest_z) largest_z = -z;
+            if (z > cell_z) cell_z = z;
+            if (-z > cell_z) cell_z = -z;
+        }
+        if (cell_z > largest_z) largest_z = cell_z;
+        if (th != 0) {
+            const double ratio = (th < 0 ? -th : th) / cell_z;
+            if (ratio < smallest_entry_over_z) smallest_entry_over_z = ratio;
         }
         if (th != 0) {
             Mp y;
@@ -123,4 +138,5 @@ int main() {
                     wide_exponent[j]);
     }
     std::printf("largest |z|: %a, smallest |ln x| with a table entry: %a\n", largest_z, smallest_result);
+    std::printf("smallest |T_j| / largest |z| of cell j, T_j != 0: %g\n", smallest_entry_over_z);
 }
