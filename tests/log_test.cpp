@@ -35,28 +35,34 @@ double reference(double x) {
     return result;
 }
 
-// How many bits after the rounding bit of ln x equal the first of them: the
-// relative accuracy that rounding x's logarithm takes is about 2^-(54 + run).
-int run_after_rounding_bit(double x) {
+// The bits of ln x after its rounding bit: whether the first of them differs
+// from the rounding bit (ln x lies near a midpoint between two doubles, the
+// hard case of rounding to nearest; else near a double, the hard case of the
+// directed roundings), and how many equal that first one. The relative accuracy
+// that rounding ln x takes is then about 2^-(54 + run).
+struct Tail {
+    bool near_midpoint;
+    int run;
+};
+
+Tail tail(double x) {
     mpfr_t v;
-    mpfr_init2(v, 256);
+    mpfr_init2(v, 320);
     mpfr_set_d(v, x, MPFR_RNDN);
     mpfr_log(v, v, MPFR_RNDN);
     mpfr_abs(v, v, MPFR_RNDN);
-    mpfr_mul_2si(v, v, 54 - mpfr_get_exp(v), MPFR_RNDN);  // the rounding bit is the last before the point
+    mpfr_mul_2si(v, v, 53 - mpfr_get_exp(v), MPFR_RNDN);  // the rounding bit is the first after the point
     mpfr_frac(v, v, MPFR_RNDN);
-    int first = -1;
-    int run = 0;
-    for (int i = 0; i < 200; ++i) {
+    int bits[250];
+    for (int& bit : bits) {
         mpfr_mul_2ui(v, v, 1, MPFR_RNDN);
-        const int bit = mpfr_cmp_ui(v, 1) >= 0 ? 1 : 0;
+        bit = mpfr_cmp_ui(v, 1) >= 0 ? 1 : 0;
         if (bit != 0) mpfr_sub_ui(v, v, 1, MPFR_RNDN);
-        if (first < 0) first = bit;
-        if (bit != first) break;
-        ++run;
     }
     mpfr_clear(v);
-    return run;
+    int run = 1;
+    while (run + 1 < 250 && bits[run + 1] == bits[1]) ++run;
+    return {bits[1] != bits[0], run};
 }
 
 // ln, and each phase where it gives a result, equal MPFR's value bit for bit.
@@ -91,21 +97,36 @@ TEST(Ln, SpecialValues) {
     }
 }
 
-// Lefevre and Muller, "Worst cases for correct rounding of the elementary
-// functions in double precision" (ARITH 15, 2001): the hardest inputs of the
-// natural logarithm over all doubles. The first has 64 equal bits after the
-// rounding bit; the run lengths are checked here, so that a mistyped input
-// cannot pass as a worst case.
-TEST(Ln, PublishedWorstCases) {
+// Inputs whose logarithm lies very near a double or a midpoint, with the run
+// of equal bits after the rounding bit checked, so that a mistyped input
+// cannot pass as a hard one:
+// - the two hardest inputs of the natural logarithm over all doubles found by
+//   Lefevre and Muller ("Worst cases for correct rounding of the elementary
+//   functions in double precision", ARITH 15, 2001), both near a double;
+// - the inputs nearest a midpoint among all unit draws k 2^-31 and among
+//   3 * 10^8 random doubles, found with the scan of tests/exhaustive;
+// - neighbours of 1, where ln x = z - z^2/2 + z^3/3 - ... and z^2/2 is a
+//   midpoint.
+TEST(Ln, HardestCases) {
     const struct {
         double x;
+        bool near_midpoint;
         int run;
     } cases[] = {
-        {0x1.62a88613629b6p+678, 64},
-        {0x1.ea71d85cee020p-509, 60},
+        {0x1.62a88613629b6p+678, false, 64}, {0x1.ea71d85cee020p-509, false, 60},
+        {0x1.ffca553p-1, true, 32},          {0x1.6c96cb4p-4, true, 30},
+        {0x1.60f8146p-4, true, 30},          {0x1.aa259fbcp-1, true, 29},
+        {0x1.fe7f733p-1, true, 28},          {0x1.cc159774p-1, true, 28},
+        {0x1.2e8a2ec8p-1, true, 28},         {0x1.89260dc3b445fp+866, true, 27},
+        {0x1.67820271ede3cp+52, true, 27},   {0x1.d6eba9927a2b8p-417, true, 27},
+        {0x1.f75412ccf37a9p+929, true, 26},  {0x1.0000000000006p+0, true, 46},
+        {0x1.0000000000014p+0, true, 43},    {0x1.ffffffffffffep-1, true, 52},
+        {0x1.ffffffffffff4p-1, true, 46},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(run_after_rounding_bit(c.x), c.run) << std::hexfloat << c.x;
+        const Tail t = tail(c.x);
+        EXPECT_EQ(t.near_midpoint, c.near_midpoint) << std::hexfloat << c.x;
+        EXPECT_EQ(t.run, c.run) << std::hexfloat << c.x;
         expect_correctly_rounded(c.x);
     }
 }
@@ -123,6 +144,17 @@ TEST(Ln, InputsTheFastPhaseCannotDecide) {
         0x1.0000000000014p+0,    0x1.000000000001cp+0,    0x1.0000000000048p+0,   0x1.ffffffffffffep-1,
         0x1.ffffffffffff4p-1,    0x1.fffffffffffd8p-1,    0x1.fffffffffffc8p-1,   0x0.0000000000ed7p-1022,
         0x0.000000000117bp-1022, 0x0.0000000003cbdp-1022,
+    };
+    for (const double x : cases) expect_correctly_rounded(x);
+}
+
+// Inputs where the fast phase's sum alone, without its rounding test, gives
+// the wrong double (found by sampling with the test's margin set to 0): unit
+// draws, and doubles within 2^-19 of 1.
+TEST(Ln, InputsTheFastSumAloneRoundsWrongly) {
+    const double cases[] = {
+        0x1.ff2d176p-1,      0x1.fabbe944p-1,      0x1.00000e59ca657p+0,
+        0x1.ffffec0ada4ep-1, 0x1.000015a3e53e4p+0, 0x1.ffffe49701d96p-1,
     };
     for (const double x : cases) expect_correctly_rounded(x);
 }

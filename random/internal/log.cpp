@@ -58,7 +58,6 @@ namespace {
 
 using u64 = std::uint64_t;
 using i64 = std::int64_t;
-__extension__ typedef unsigned __int128 u128;
 
 constexpr int kFoldFrom = 106;  // the first cell above sqrt 2, whose E is e + 1
 
@@ -66,7 +65,8 @@ constexpr int kFoldFrom = 106;  // the first cell above sqrt 2, whose E is e + 1
 // 2^11), and rounded to 128 bits as significand * 2^-128.
 constexpr double kLn2High = 0x1.62e42fefa38p-1;
 constexpr double kLn2Low = 0x1.ef35793c7673p-45;
-constexpr u128 kLn2Wide = (u128{0xb17217f7d1cf79ab} << 64) | 0xc9e3b39803f2f6af;
+constexpr u64 kLn2WideHigh = 0xb17217f7d1cf79ab;
+constexpr u64 kLn2WideLow = 0xc9e3b39803f2f6af;
 
 // Cell j: T_j (-ln r_j, or -ln(2 r_j) from kFoldFrom on) as a double-double
 // whose high part is a multiple of 2^-42, and R_j = 1024 r_j. Written by
@@ -478,7 +478,6 @@ struct Parts {
 };
 
 constexpr u64 kFractionMask = (u64{1} << 52) - 1;
-constexpr u64 kOneBits = u64{0x3ff} << 52;
 
 // ln of 0, negative numbers, infinities and NaN; false for positive finite x.
 bool special(double x, double& result) {
@@ -577,10 +576,60 @@ inline bool fast_phase(Parts p, double& result) {
     return up == down;
 }
 
+// An unsigned 128-bit integer of two 64-bit halves, with only what the
+// accurate phase needs. Written out in 64-bit operations rather than with a
+// compiler's 128-bit type, which 32-bit targets lack, so that every build runs
+// the same code.
+struct U128 {
+    u64 high, low;
+};
+
+constexpr bool operator==(U128 a, U128 b) {
+    return a.high == b.high && a.low == b.low;
+}
+constexpr bool operator<(U128 a, U128 b) {
+    return a.high < b.high || (a.high == b.high && a.low < b.low);
+}
+constexpr U128 operator+(U128 a, U128 b) {
+    const u64 low = a.low + b.low;
+    return {a.high + b.high + (low < a.low ? 1 : 0), low};
+}
+constexpr U128 operator-(U128 a, U128 b) {
+    return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+}
+constexpr U128 shift_right(U128 a, int n) {  // 0 <= n < 128
+    if (n == 0) return a;
+    if (n >= 64) return {0, a.high >> (n - 64)};
+    return {a.high >> n, (a.low >> n) | (a.high << (64 - n))};
+}
+constexpr U128 shift_left(U128 a, int n) {  // 0 <= n < 64
+    if (n == 0) return a;
+    return {(a.high << n) | (a.low >> (64 - n)), a.low << n};
+}
+
+// a * b, exact, from 32-bit halves.
+constexpr U128 multiply(u64 a, u64 b) {
+    constexpr u64 kHalf = 0xffffffff;
+    const u64 a1 = a >> 32, a0 = a & kHalf, b1 = b >> 32, b0 = b & kHalf;
+    const u64 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const u64 middle = (p00 >> 32) + (p01 & kHalf) + (p10 & kHalf);  // below 3 * 2^32
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kHalf)};
+}
+
+// a / d, truncated, for 0 < d < 2^32.
+constexpr U128 divide(U128 a, u64 d) {
+    const u64 high = a.high / d;
+    u64 rest = a.high % d;
+    const u64 t1 = (rest << 32) | (a.low >> 32);
+    rest = t1 % d;
+    const u64 t0 = (rest << 32) | (a.low & 0xffffffff);
+    return {high, ((t1 / d) << 32) | (t0 / d)};
+}
+
 // A non-negative real: significand * 2^(exponent - 128), the significand's top
 // bit set, or 0; and a sign.
 struct Wide {
-    u128 significand;
+    U128 significand;
     int exponent;
     bool negative;
 };
@@ -595,73 +644,75 @@ Wide normalize(u64 a2, u64 a1, u64 a0, int scale, bool negative) {
         exponent -= 64;
     }
     const int lz = std::countl_zero(a2);
-    u128 top = (u128{a2} << 64) | a1;
-    if (lz != 0) top = (top << lz) | (a0 >> (64 - lz));
+    U128 top = {a2, a1};
+    if (lz != 0) top = {(a2 << lz) | (a1 >> (64 - lz)), (a1 << lz) | (a0 >> (64 - lz))};
     return {top, exponent - lz, negative};
 }
 
 // a * b (64 by 128 bits, exact) times 2^scale, truncated to a Wide.
-Wide product(u64 a, u128 b, int scale, bool negative) {
-    const u128 low = u128{a} * static_cast<u64>(b);
-    const u128 high = u128{a} * static_cast<u64>(b >> 64);
-    const u128 middle = (low >> 64) + static_cast<u64>(high);
-    return normalize(static_cast<u64>(high >> 64) + static_cast<u64>(middle >> 64), static_cast<u64>(middle),
-                     static_cast<u64>(low), scale, negative);
+Wide product(u64 a, U128 b, int scale, bool negative) {
+    const U128 low = multiply(a, b.low);
+    const U128 high = multiply(a, b.high);
+    const U128 middle = U128{0, low.high} + U128{0, high.low};
+    return normalize(high.high + middle.high, middle.low, low.low, scale, negative);
 }
 
 // a + b, with one truncation (below one unit of the larger's last place)
 // when aligning and one when a carry shifts the sum.
 Wide add(Wide a, Wide b) {
-    if (b.significand == 0) return a;
-    if (a.significand == 0) return b;
+    constexpr U128 kZero = {0, 0};
+    if (b.significand == kZero) return a;
+    if (a.significand == kZero) return b;
     if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand)) {
         const Wide c = a;
         a = b;
         b = c;
     }
     const int shift = a.exponent - b.exponent;
-    const u128 aligned = shift >= 128 ? 0 : b.significand >> shift;
+    const U128 aligned = shift >= 128 ? kZero : shift_right(b.significand, shift);
     if (a.negative == b.negative) {
-        const u128 sum = a.significand + aligned;
-        if (sum >= a.significand) return {sum, a.exponent, a.negative};
-        return {(sum >> 1) | (u128{1} << 127), a.exponent + 1, a.negative};  // carried out
+        const U128 sum = a.significand + aligned;
+        if (!(sum < a.significand)) return {sum, a.exponent, a.negative};
+        const U128 halved = shift_right(sum, 1);  // carried out
+        return {{halved.high | (u64{1} << 63), halved.low}, a.exponent + 1, a.negative};
     }
-    const u128 difference = a.significand - aligned;
-    if (difference == 0) return {0, 0, false};
-    return normalize(static_cast<u64>(difference >> 64), static_cast<u64>(difference), 0, a.exponent - 192,
-                     a.negative);
+    const U128 difference = a.significand - aligned;
+    if (difference == kZero) return {kZero, 0, false};
+    return normalize(difference.high, difference.low, 0, a.exponent - 192, a.negative);
 }
 
 // Rounded to the nearest double, ties to even. The result is a normal number.
 double to_double(Wide w) {
-    if (w.significand == 0) return 0.0;
-    u64 q = static_cast<u64>(w.significand >> 75);
-    const u128 rest = w.significand & ((u128{1} << 75) - 1);
-    const u128 half = u128{1} << 74;
+    if (w.significand == U128{0, 0}) return 0.0;
+    // The top 53 bits, and the 75 below them against their midpoint 2^74.
+    u64 q = w.significand.high >> 11;
+    const U128 rest = {w.significand.high & 0x7ff, w.significand.low};
+    const U128 half = {u64{1} << 10, 0};
     int exponent = w.exponent;
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    if (half < rest || (rest == half && (q & 1) != 0)) ++q;
     if (q == u64{1} << 53) {
         q >>= 1;
         ++exponent;
     }
     // w = q 2^(exponent - 53) = (q 2^-52) 2^(exponent - 1)
-    const u64 biased = static_cast<u64>(exponent - 1 + 1023);
-    return std::bit_cast<double>((w.negative ? u64{1} << 63 : 0) | (biased << 52) | (q & kFractionMask));
+    const int biased = exponent - 1 + 1023;
+    return std::bit_cast<double>((w.negative ? u64{1} << 63 : 0) | (static_cast<u64>(biased) << 52) |
+                                 (q & kFractionMask));
 }
 
 // 1 / (n + 1) in 127-bit fixed point, truncated.
 constexpr int kTerms = 17;
 struct Reciprocals {
-    u128 c[kTerms];
+    U128 c[kTerms];
     constexpr Reciprocals() : c() {
-        for (int n = 0; n < kTerms; ++n) c[n] = (u128{1} << 127) / static_cast<unsigned>(n + 1);
+        for (int n = 0; n < kTerms; ++n) c[n] = divide(U128{u64{1} << 63, 0}, static_cast<u64>(n + 1));
     }
 };
 constexpr Reciprocals kReciprocals;
 
 // |Z| s 2^-62, truncated, for s in 127-bit fixed point below 2 and |Z| < 2^55.
-inline u128 scale_by(u64 abs_z, u128 s) {
-    return ((u128{abs_z} * static_cast<u64>(s >> 64)) << 2) + ((u128{abs_z} * static_cast<u64>(s)) >> 62);
+inline U128 scale_by(u64 abs_z, U128 s) {
+    return shift_left(multiply(abs_z, s.high), 2) + shift_right(multiply(abs_z, s.low), 62);
 }
 
 double accurate_phase(Parts p) {
@@ -672,21 +723,19 @@ double accurate_phase(Parts p) {
     const u64 abs_z = z_negative ? static_cast<u64>(-big_z) : static_cast<u64>(big_z);
 
     // S(z) = 1 - z/2 + z^2/3 - ...; every partial sum lies in (0.99, 1.01).
-    u128 s = kReciprocals.c[kTerms - 1];
+    U128 s = kReciprocals.c[kTerms - 1];
     for (int n = kTerms - 2; n >= 0; --n) {
-        const u128 zs = scale_by(abs_z, s);
+        const U128 zs = scale_by(abs_z, s);
         s = z_negative ? kReciprocals.c[n] + zs : kReciprocals.c[n] - zs;
     }
-    Wide sum = {0, 0, false};
+    Wide sum = {{0, 0}, 0, false};
     if (abs_z != 0) sum = product(abs_z, s, -62 - 127, z_negative);  // z S(z)
 
     const WideCell& t = kWideCells[j];
-    if (t.high != 0) {
-        sum = add(sum, Wide{(u128{t.high} << 64) | t.low, t.exponent, kCells[j].t_high < 0});
-    }
+    if (t.high != 0) sum = add(sum, Wide{{t.high, t.low}, t.exponent, kCells[j].t_high < 0});
     if (big_e != 0) {
         const u64 abs_e = static_cast<u64>(big_e < 0 ? -big_e : big_e);
-        sum = add(sum, product(abs_e, kLn2Wide, -128, big_e < 0));
+        sum = add(sum, product(abs_e, U128{kLn2WideHigh, kLn2WideLow}, -128, big_e < 0));
     }
     return to_double(sum);
 }

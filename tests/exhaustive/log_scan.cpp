@@ -109,8 +109,7 @@ bool report(const char* name, const Counts& c, double seconds) {
                 name, seconds, c.mismatches, c.fast_undecided, c.libc_differs, c.exponential_differs,
                 c.erlang_stage_differs, c.polar_factor_differs);
     if (c.mismatches != 0) std::printf("  first mismatch at index %" PRIu64 "\n", c.first_mismatch);
-    std::fflush(stdout);
-    return c.mismatches == 0;
+    return std::fflush(stdout) == 0 && c.mismatches == 0;
 }
 
 template <typename Input>

@@ -9,6 +9,7 @@
 // the smallest ratio of a nonzero entry to the largest |z| of its cell (above
 // 1, so that T_j + ln(1 + z) needs no full two-sum).
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>  // before mpfr.h, which then declares mpfr_get_uj
 #include <cstdio>
 #include <initializer_list>
@@ -91,7 +92,7 @@ int main() {
         // the first cell takes r = 1 and the last r = 1/2 exactly, so that
         // ln x near x = 1 is ln(1 + z) alone.
         const double c = 1.0 + (j + 0.5) / 256.0;
-        long big_r = static_cast<long>(1024.0 / c + 0.5);
+        long big_r = std::lround(1024.0 / c);
         if (j == 0) big_r = 1024;
         if (j == 255) big_r = 512;
         const double r = static_cast<double>(big_r) / 1024.0;
