@@ -533,7 +533,7 @@ inline bool fast_phase(Parts p, double& result) {
 
     // z = s + d exactly, split in the integers: s keeps the top 25 or 26 bits
     // of z, so that s^2 is exact, and where a != 0 nothing below 2^-42, so
-    // that a + s is exact too. d is then below 2^-25 |z|, or 2^-42.
+    // that a + s is exact too. d is then below 2^-24 |z|, or 2^-42.
     const i64 big_z = scaled_z(p, cell.big_r);
     const auto abs_z = static_cast<u64>(big_z < 0 ? -big_z : big_z);
     const int length = 64 - std::countl_zero(abs_z | 1);
@@ -705,7 +705,7 @@ constexpr int kTerms = 17;
 struct Reciprocals {
     U128 c[kTerms];
     constexpr Reciprocals() : c() {
-        for (int n = 0; n < kTerms; ++n) c[n] = divide(U128{u64{1} << 63, 0}, static_cast<u64>(n + 1));
+        for (int n = 0; n < kTerms; ++n) c[n] = divide(U128{u64{1} << 63, 0}, static_cast<u64>(n) + 1);
     }
 };
 constexpr Reciprocals kReciprocals;
