@@ -1,0 +1,16 @@
+// ln(x): the natural logarithm of a double, correctly rounded to nearest (ties to even) for every double,
+// with the same bits on every IEEE-754 platform; ln(+-0) = -inf, ln(x < 0) = NaN, ln(+inf) = +inf, ln(NaN) =
+// NaN.
+#pragma once
+
+namespace kalmir::detail {
+
+double ln(double x);
+
+// The two phases of ln alone, for the checks. ln_fast gives false where its
+// rounding test cannot decide the result (and leaves result unspecified);
+// ln_accurate is the phase that decides those inputs, for every x.
+bool ln_fast(double x, double& result);
+double ln_accurate(double x);
+
+}  // namespace kalmir::detail

@@ -1,0 +1,143 @@
+// Writes the constant tables of random/internal/log.cpp, computed with MPFR at
+// 320 bits: for each of the 256 cells of the significand m in [1, 2), the
+// reciprocal r = R / 1024, -ln r in double-double for the fast path
+// and rounded to a 128-bit significand for the accurate phase, and ln 2 in both
+// forms. Cells from 106 on (m >= 1 + 106/256, above sqrt 2) take the exponent
+// one up, so their entry is -ln(2r) and lies near 0 like the cells near m = 1.
+// Also prints what the error bounds in log.cpp rest on: the largest |z| = |m r
+// - 1| of any cell, the smallest |ln x| where the table entry is not 0, and
+// the smallest ratio of a nonzero entry to the largest |z| of its cell (above
+// 1, so that T_j + ln(1 + z) needs no full two-sum).
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>  // before mpfr.h, which then declares mpfr_get_uj
+#include <cstdio>
+#include <initializer_list>
+
+#include <mpfr.h>
+
+namespace {
+
+constexpr mpfr_prec_t kPrecision = 320;
+constexpr int kFoldFrom = 106;
+
+struct Mp {
+    mpfr_t v;
+    Mp() { mpfr_init2(v, kPrecision); }
+    ~Mp() { mpfr_clear(v); }
+    Mp(const Mp&) = delete;
+    Mp& operator=(const Mp&) = delete;
+};
+
+// |v| rounded to nearest at 128 bits, as significand (top bit set) and
+// exponent e with |v| = significand * 2^(e - 128). v must not be 0.
+void wide(const mpfr_t v, std::uint64_t& hi, std::uint64_t& lo, long& exponent) {
+    mpfr_t w;
+    mpfr_init2(w, 128);
+    mpfr_abs(w, v, MPFR_RNDN);
+    exponent = mpfr_get_exp(w);
+    Mp s;
+    mpfr_mul_2si(s.v, w, 128 - exponent, MPFR_RNDN);  // an integer in [2^127, 2^128)
+    Mp h;
+    mpfr_div_2ui(h.v, s.v, 64, MPFR_RNDN);
+    mpfr_floor(h.v, h.v);
+    hi = mpfr_get_uj(h.v, MPFR_RNDN);
+    mpfr_mul_2ui(h.v, h.v, 64, MPFR_RNDN);
+    mpfr_sub(s.v, s.v, h.v, MPFR_RNDN);
+    lo = mpfr_get_uj(s.v, MPFR_RNDN);
+    mpfr_clear(w);
+}
+
+// v = hi + lo with hi a multiple of 2^-42 (so that hi + k ln2_high is exact
+// for |k| < 2^11) and lo rounded to nearest.
+void double_double(const mpfr_t v, double& hi, double& lo) {
+    Mp scaled;
+    mpfr_mul_2si(scaled.v, v, 42, MPFR_RNDN);
+    mpfr_rint(scaled.v, scaled.v, MPFR_RNDN);
+    mpfr_div_2si(scaled.v, scaled.v, 42, MPFR_RNDN);
+    hi = mpfr_get_d(scaled.v, MPFR_RNDN);  // exact
+    Mp rest;
+    mpfr_sub_d(rest.v, v, hi, MPFR_RNDN);
+    lo = mpfr_get_d(rest.v, MPFR_RNDN);
+}
+
+}  // namespace
+
+int main() {
+    Mp ln2;
+    mpfr_const_log2(ln2.v, MPFR_RNDN);
+    {
+        // The high part has 42 bits, so that k * high is exact for |k| < 2^11.
+        Mp high;
+        mpfr_set(high.v, ln2.v, MPFR_RNDN);
+        mpfr_prec_round(high.v, 42, MPFR_RNDN);
+        Mp rest;
+        mpfr_sub(rest.v, ln2.v, high.v, MPFR_RNDN);
+        std::uint64_t hi = 0;
+        std::uint64_t lo = 0;
+        long exponent = 0;
+        wide(ln2.v, hi, lo, exponent);
+        std::printf("ln2: %a %a wide 0x%016" PRIx64 ", 0x%016" PRIx64 ", %ld\n",
+                    mpfr_get_d(high.v, MPFR_RNDN), mpfr_get_d(rest.v, MPFR_RNDN), hi, lo, exponent);
+    }
+    double largest_z = 0;
+    double smallest_result = 1;
+    double smallest_entry_over_z = 1e300;  // |T_j| / largest |z| of cell j
+    std::uint64_t wide_hi[256] = {};
+    std::uint64_t wide_lo[256] = {};
+    long wide_exponent[256] = {};
+    std::printf("fast cells {-ln r high, -ln r low, R = 1024 r}:\n");
+    for (int j = 0; j < 256; ++j) {
+        // r = R / 1024 with R = 1024 / c rounded, c the centre of the cell;
+        // the first cell takes r = 1 and the last r = 1/2 exactly, so that
+        // ln x near x = 1 is ln(1 + z) alone.
+        const double c = 1.0 + (j + 0.5) / 256.0;
+        long big_r = std::lround(1024.0 / c);
+        if (j == 0) big_r = 1024;
+        if (j == 255) big_r = 512;
+        const double r = static_cast<double>(big_r) / 1024.0;
+        Mp t;
+        mpfr_set_d(t.v, j >= kFoldFrom ? 2 * r : r, MPFR_RNDN);
+        mpfr_log(t.v, t.v, MPFR_RNDN);
+        mpfr_neg(t.v, t.v, MPFR_RNDN);
+        double th = 0;
+        double tl = 0;
+        if (!mpfr_zero_p(t.v)) {
+            double_double(t.v, th, tl);
+            wide(t.v, wide_hi[j], wide_lo[j], wide_exponent[j]);
+        }
+        std::printf("    {%a, %a, %ld},\n", th, tl, big_r);
+        // Ends of the cell: m = 1 + j/256 and m = 1 + (j+1)/256 - 2^-52.
+        const double m0 = 1.0 + j / 256.0;
+        const double m1 = 1.0 + (j + 1) / 256.0 - 0x1p-52;
+        double cell_z = 0;
+        for (const double m : {m0, m1}) {
+            const double z = m * r - 1.0;  // rounded; enough for the bound
+            if (z > cell_z) cell_z = z;
+            if (-z > cell_z) cell_z = -z;
+        }
+        if (cell_z > largest_z) largest_z = cell_z;
+        if (th != 0) {
+            const double ratio = (th < 0 ? -th : th) / cell_z;
+            if (ratio < smallest_entry_over_z) smallest_entry_over_z = ratio;
+        }
+        if (th != 0) {
+            Mp y;
+            for (const double m : {m0, m1}) {
+                mpfr_set_d(y.v, m * r, MPFR_RNDN);
+                mpfr_log(y.v, y.v, MPFR_RNDN);
+                mpfr_add(y.v, y.v, t.v, MPFR_RNDN);
+                const double a = mpfr_get_d(y.v, MPFR_RNDN);
+                const double abs_a = a < 0 ? -a : a;
+                if (abs_a < smallest_result) smallest_result = abs_a;
+            }
+        }
+    }
+    std::printf("wide cells {|-ln r| significand high, low, exponent}:\n");
+    for (int j = 0; j < 256; ++j) {
+        std::printf("    {0x%016" PRIx64 ", 0x%016" PRIx64 ", %ld},\n", wide_hi[j], wide_lo[j],
+                    wide_exponent[j]);
+    }
+    std::printf("largest |z|: %a, smallest |ln x| with a table entry: %a\n", largest_z, smallest_result);
+    std::printf("smallest |T_j| / largest |z| of cell j, T_j != 0: %g\n", smallest_entry_over_z);
+}
