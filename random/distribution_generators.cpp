@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include "kalmir/random/internal/log.h"
+
 namespace kalmir {
 namespace {
 
 // The natural logarithm takes and gives a double; a unit draw, and the
 // single-precision s of the polar method, are exact as one. This is the one
-// call of the logarithm, for next() and the fills alike.
+// call of the logarithm, for next() and the fills alike: the library's own,
+// correctly rounded, so that every platform and C library draws the same.
 extended log_of(double u) {
-    return widen(std::log(u));
+    return widen(detail::ln(u));
 }
 extended log_of(extended u) {
     return log_of(to_double(u));
