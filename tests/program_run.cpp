@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -30,6 +32,30 @@ std::string read_stream(int fd, std::size_t limit) {
     return bytes;
 }
 
+// fork(), but on 32-bit x86 the bare system call: under qemu-i386 (7.2) the
+// child of glibc's fork crashes or hangs before it gets to execve. The child
+// here only makes system calls until execve, so it needs none of the C
+// library's bookkeeping after a fork.
+pid_t start_child() {
+#ifdef __i386__
+    return static_cast<pid_t>(syscall(SYS_fork));
+#else
+    return fork();
+#endif
+}
+
+// The words of a command line without quoting.
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start) result.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
 }  // namespace
 
 RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,
@@ -48,12 +74,14 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     const std::string sanitizer_runtime = SANITIZER_RUNTIME_PATH;
     std::vector<std::string> libraries = options.preload;
     if (!sanitizer_runtime.empty()) libraries.push_back(sanitizer_runtime);
-    if (stop_clock) libraries.push_back(LIBFAKETIME_PATH);
+    if (stop_clock) libraries.push_back(STOPPED_CLOCK_PRELOAD);
     std::string preload;
     for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
     std::vector<std::string> env_text{"LD_PRELOAD=" + preload};
-    if (stop_clock) {
+    if (stop_clock && STOPPED_CLOCK_BY_LIBFAKETIME) {
         env_text.insert(env_text.end(), {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
+    } else if (stop_clock) {
+        env_text.push_back("STOPPED_CLOCK_SECONDS=" + std::to_string(options.clock));
     }
     // The programs are built with the test's sanitizers and take their
     // settings.
@@ -66,6 +94,20 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         if (!value.empty()) env_text.push_back(name + ("=" + value));
     }
     env_text.insert(env_text.end(), options.environment.begin(), options.environment.end());
+
+    // A cross-built program runs under the emulator, which is given the
+    // program's name and its preloads (LD_PRELOAD in the emulator's own
+    // environment would load them into the emulator).
+    std::string executable = path;
+    const std::vector<std::string> emulator = words(PROGRAM_EMULATOR);
+    if (!emulator.empty()) {
+        std::vector<std::string> emulated = emulator;
+        emulated.insert(emulated.end(), {"-0", argv_text.front(), "-E", env_text.front(), path});
+        argv_text.erase(argv_text.begin());
+        argv_text.insert(argv_text.begin(), emulated.begin(), emulated.end());
+        env_text.erase(env_text.begin());
+        executable = emulator.front();
+    }
 
     std::vector<char*> argv;
     argv.reserve(argv_text.size() + 1);
@@ -111,7 +153,7 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     }
     }
 
-    const pid_t child = fork();
+    const pid_t child = start_child();
     if (child == 0) {
         (void)std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -125,7 +167,7 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         // A program that hangs would keep a pipe or terminal reader waiting for
         // ever; the alarm survives execve and ends it instead.
         alarm(options.time_limit);
-        execve(path.c_str(), argv.data(), envp.data());
+        execve(executable.c_str(), argv.data(), envp.data());
         _exit(127);
     }
 

@@ -443,6 +443,13 @@ public:
 
     std::uint64_t raw() { return bits_(); }
 
+    // A double of 53 random bits between about 2^-100 and 2^153.
+    double double_value() {
+        const auto m = static_cast<double>(bits_() >> 11);
+        const int e = static_cast<int>(bits_() % 200) - 100;
+        return std::ldexp(m, e);
+    }
+
 private:
     std::uint64_t significand(bool subnormal) {
         std::uint64_t m = bits_();
@@ -520,8 +527,7 @@ TEST(RandomSample, ConversionsMatchTheHardware) {
             << testing::PrintToString(x);
         ASSERT_EQ(bits_of(static_cast<float>(x)), bits_of(static_cast<float>(h)))
             << testing::PrintToString(x);
-        const double d = std::ldexp(static_cast<double>(operands.raw() >> 11),
-                                    static_cast<int>(operands.raw() % 200) - 100);
+        const double d = operands.double_value();
         const volatile long double hd = d;
         ASSERT_PRED2(same_bits, soft_extended(d), from_hardware(hd));
         const auto n = static_cast<std::int64_t>(operands.raw());
@@ -561,15 +567,14 @@ std::uint64_t sequence_hash(FromBits make, ToBits bits) {
         hash = fold(hash, bits_of(static_cast<double>(a)));
         hash = fold(hash, bits_of(static_cast<float>(a)));
         hash = fold(hash, (a < b ? 1u : 0u) | (a == b ? 2u : 0u) | (a > b ? 4u : 0u) | (a <= b ? 8u : 0u));
-        const double d = std::ldexp(static_cast<double>(operands.raw() >> 11),
-                                    static_cast<int>(operands.raw() % 200) - 100);
+        const double d = operands.double_value();
         const Real from_double = d;
         hash = fold(hash, bits(from_double * a));
     }
     return hash;
 }
 
-constexpr std::uint64_t x87_sequence_hash = 0xC68D8AE737A6273Eu;
+constexpr std::uint64_t x87_sequence_hash = 0x4C898DD516D21C2Du;
 
 TEST(SequenceHash, EqualsTheX87Hardware) {
     const std::uint64_t soft =
