@@ -170,6 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
                        soft_extended::from_bits(0x7FFF, top | 5),
                        soft_extended::from_bits(0xFFFF, top | (top >> 1)),
                        soft_extended::from_bits(0xFFFF, top | (top >> 1))},
+        ArithmeticCase{"an unnormal operand is invalid", Op::add, soft_extended::from_bits(0x4000, top >> 1),
+                       one, indefinite},
+        ArithmeticCase{"so is an exponent without significand", Op::subtract, one,
+                       soft_extended::from_bits(0x3FFF, 0), indefinite},
+        ArithmeticCase{"and a pseudo-infinity", Op::add, soft_extended::from_bits(0x7FFF, 0), one,
+                       indefinite},
         ArithmeticCase{"of equal significands the positive", Op::add, indefinite, -indefinite, -indefinite}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    normal(top | (top >> 2), 0), smallest_subnormal},
                     ArithmeticCase{"a tie of the smallest subnormal", Op::divide, smallest_subnormal,
                                    normal(top, 1), zero},
-                    ArithmeticCase{"overflow", Op::divide, largest, normal(top, -1), infinity}));
+                    ArithmeticCase{"overflow", Op::divide, largest, normal(top, -1), infinity},
+                    ArithmeticCase{"a zero significand with an exponent", Op::divide, one,
+                                   soft_extended::from_bits(0x3FFF, 0), indefinite}));
 
 struct NarrowingCase {
     const char* what;

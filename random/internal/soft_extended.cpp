@@ -40,8 +40,9 @@ int leading_zeros(wide a) {
     return a.high != 0 ? std::countl_zero(a.high) : 64 + std::countl_zero(a.low);
 }
 
-wide shift_left(wide a, int n) {  // 0 <= n < 128
+wide shift_left(wide a, int n) {
     if (n == 0) return a;
+    if (n >= 128) return {0, 0};
     if (n >= 64) return {a.low << (n - 64), 0};
     return {(a.high << n) | (a.low >> (64 - n)), a.low << n};
 }
@@ -86,9 +87,10 @@ wide multiply(std::uint64_t a, std::uint64_t b) {
 // bits; the remainder goes to *remainder.
 std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t* remainder) {
 #ifdef __SIZEOF_INT128__
+    // The divisor is a normalised significand, never 0.
     const native_wide n = (static_cast<native_wide>(high) << 64) | low;
-    *remainder = static_cast<std::uint64_t>(n % divisor);
-    return static_cast<std::uint64_t>(n / divisor);
+    *remainder = static_cast<std::uint64_t>(n % divisor);  // NOLINT(clang-analyzer-core.DivideZero)
+    return static_cast<std::uint64_t>(n / divisor);        // NOLINT(clang-analyzer-core.DivideZero)
 #else
     // Restoring division, one quotient bit a step.
     for (int step = 0; step < 64; ++step) {
@@ -210,6 +212,14 @@ bool is_signalling(soft_extended x) {
     return (x.significand() & quiet_bit) == 0;
 }
 
+// An encoding the x87 no longer accepts as an operand (an unnormal, a
+// pseudo-infinity or pseudo-NaN: integer bit clear, exponent not 0) becomes the
+// default NaN, as the x87's invalid operation makes it.
+soft_extended supported(soft_extended x) {
+    const bool unsupported = (x.sign_exponent() & exponent_mask) != 0 && (x.significand() & integer_bit) == 0;
+    return unsupported ? indefinite : x;
+}
+
 soft_extended quieted(soft_extended x) {
     return soft_extended::from_bits(x.sign_exponent(), x.significand() | quiet_bit);
 }
@@ -308,6 +318,7 @@ namespace {
 // The bits of a double or float (as uint64) from the extended value: one
 // rounding for finite values, a NaN's payload truncated and quieted.
 std::uint64_t narrowed_bits(soft_extended x, format f) {
+    x = supported(x);
     const int fraction_bits = f.digits - 1;
     const std::uint64_t sign = is_negative(x) ? std::uint64_t{1} << f.sign_position : 0;
     const std::uint64_t exponent_all_ones = static_cast<std::uint64_t>(f.max_biased) << fraction_bits;
@@ -348,6 +359,8 @@ std::uint64_t soft_extended::truncated_magnitude(bool& negative) const {
 }
 
 soft_extended operator+(soft_extended a, soft_extended b) {
+    a = supported(a);
+    b = supported(b);
     if (is_nan(a) || is_nan(b)) return propagated_nan(a, b);
     if (is_inf(a) || is_inf(b)) {
         if (is_inf(a) && is_inf(b) && is_negative(a) != is_negative(b)) return indefinite;
@@ -371,6 +384,8 @@ soft_extended operator-(soft_extended a, soft_extended b) {
 
 // The exact product has at most 128 bits: rounded once.
 soft_extended operator*(soft_extended a, soft_extended b) {
+    a = supported(a);
+    b = supported(b);
     if (is_nan(a) || is_nan(b)) return propagated_nan(a, b);
     const bool negative = is_negative(a) != is_negative(b);
     if (is_inf(a) || is_inf(b)) {
@@ -388,6 +403,8 @@ soft_extended operator*(soft_extended a, soft_extended b) {
 // Two 64-bit quotient digits, the remainder jammed into the last bit: 128
 // significant bits, more than the one rounding needs.
 soft_extended operator/(soft_extended a, soft_extended b) {
+    a = supported(a);
+    b = supported(b);
     if (is_nan(a) || is_nan(b)) return propagated_nan(a, b);
     const bool negative = is_negative(a) != is_negative(b);
     if (is_inf(a)) return is_inf(b) ? indefinite : signed_infinity(negative);
@@ -409,6 +426,8 @@ soft_extended operator/(soft_extended a, soft_extended b) {
 }
 
 std::partial_ordering operator<=>(soft_extended a, soft_extended b) {
+    a = supported(a);
+    b = supported(b);
     if (is_nan(a) || is_nan(b)) return std::partial_ordering::unordered;
     if (is_zero(a) && is_zero(b)) return std::partial_ordering::equivalent;
     // Sign, then magnitude: the biased exponent and the significand order the

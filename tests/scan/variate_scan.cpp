@@ -58,13 +58,13 @@ std::uint32_t state_after(std::uint32_t state, int draws) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: variate_scan FIRST LAST (states within 1 to 2147483646)\n");
+        (void)std::fprintf(stderr, "usage: variate_scan FIRST LAST (states within 1 to 2147483646)\n");
         return 2;
     }
     const auto first = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
     const auto last = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
     if (first < 1 || last > lehmer_modulus - 1 || first > last) {
-        std::fprintf(stderr, "variate_scan: the states must lie within 1 to 2147483646\n");
+        (void)std::fprintf(stderr, "variate_scan: the states must lie within 1 to 2147483646\n");
         return 2;
     }
     ExponentialGenerator exponential(10.0f);
