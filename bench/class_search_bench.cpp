@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "fitklass/class_search.h"
-#include "random/random_generator.h"
+#include "kalmir/fitklass/class_search.h"
+#include "kalmir/random/random_generator.h"
+
+using namespace kalmir;
+using namespace kalmir::fitklass;
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/console_stream.h"
-#include "console/number_text.h"
+#include "kalmir/console/console_stream.h"
+#include "kalmir/console/number_text.h"
+
+using namespace kalmir;
 
 namespace {
 

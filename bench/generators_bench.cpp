@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <random>
 
-#include "random/distribution_generators.h"
-#include "random/random_generator.h"
+#include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/random_generator.h"
+
+using namespace kalmir;
 
 namespace {
 

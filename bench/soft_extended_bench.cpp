@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "random/internal/soft_extended.h"
+#include "kalmir/random/internal/soft_extended.h"
 
 using kalmir::detail::soft_extended;
 

@@ -1,4 +1,6 @@
-#include "console/arguments.h"
+#include "kalmir/console/arguments.h"
+
+namespace kalmir {
 
 const char* argument_at(int argc, char* const* argv, int position) {
     if (position < 0 || position >= argc || argv[position] == nullptr) return "";
@@ -28,3 +30,5 @@ std::int32_t argument_number(const char* text) {
 std::int16_t low_16_bits(std::int32_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
 }
+
+}  // namespace kalmir

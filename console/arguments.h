@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kalmir {
+
 // The text at a position of the argument vector; a position beyond the last
 // argument reads as empty text.
 const char* argument_at(int argc, char* const* argv, int position);
@@ -14,3 +16,5 @@ std::int32_t argument_number(const char* text);
 
 // An argument held as a 16-bit integer keeps the low 16 bits, signed.
 std::int16_t low_16_bits(std::int32_t value);
+
+}  // namespace kalmir

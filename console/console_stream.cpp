@@ -1,4 +1,4 @@
-#include "console/console_stream.h"
+#include "kalmir/console/console_stream.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/number_text.h"
+#include "kalmir/console/number_text.h"
+
+namespace kalmir {
 
 ConsoleStream::ConsoleStream(int fd, WriteFunction write) noexcept
     : fd_(fd), write_(write != nullptr ? write : &::write) {
@@ -93,7 +95,7 @@ ConsoleStream& ConsoleStream::operator<<(float value) {
 
 ConsoleStream& ConsoleStream::operator<<(double value) {
     if (failed_) return *this;
-    const NumberText text = real_text(static_cast<long double>(value));
+    const NumberText text = real_text(widen(value));
     put(text.chars, text.size);
     end_item();
     return *this;
@@ -146,3 +148,5 @@ const ReportLostOutput report_lost_output;
 void set_program_name(const char* name) {
     program_name = name;
 }
+
+}  // namespace kalmir

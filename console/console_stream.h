@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kalmir {
+
 struct EndOfLine {};
 inline constexpr EndOfLine end_of_line{};
 
@@ -97,3 +99,5 @@ extern ConsoleStream console;
 
 // The name that the write-error report begins with.
 void set_program_name(const char* name);
+
+}  // namespace kalmir

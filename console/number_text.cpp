@@ -1,8 +1,10 @@
-#include "console/number_text.h"
+#include "kalmir/console/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+namespace kalmir {
 
 namespace {
 
@@ -16,9 +18,9 @@ constexpr double rounding[21] = {
 constexpr int places = 6;
 
 // 10^n by binary powering, each product rounded to extended precision.
-long double power_of_ten(int n) {
-    long double f = 1.0L;
-    long double b = 10.0L;
+extended power_of_ten(int n) {
+    extended f = widen(1);
+    extended b = widen(10);
     while (n != 0) {
         if (n % 2 != 0) {
             f = f * b;
@@ -57,43 +59,43 @@ NumberText integer_text(std::int32_t value) {
     return text;
 }
 
-NumberText real_text(long double value) {
+NumberText real_text(extended value) {
     NumberText text;
     TextBuilder out(text);
-    if (std::isnan(value)) {
+    if (is_nan(value)) {
         out.put("nan");
         return text;
     }
-    if (value == 0.0L) {  // either sign
+    if (value == widen(0)) {  // either sign
         out.put('0');
         return text;
     }
-    long double a = value;
-    if (value < 0.0L) {
+    extended a = value;
+    if (value < widen(0)) {
         out.put('-');
         a = -value;
     }
-    if (std::isinf(a)) {
+    if (is_inf(a)) {
         out.put("inf");
         return text;
     }
 
     // Exponent estimate from the binary exponent, truncated toward zero.
-    const int e2 = std::ilogb(a);
+    const int e2 = binary_exponent(a);
     int exponent = (e2 * 2466) / 8192;
 
     // Scaling to one digit before the point (or, where the estimate falls
     // short, two digits).
-    long double m = a;
+    extended m = a;
     if (exponent != 0) {
-        const long double t = power_of_ten(std::abs(exponent));
+        const extended t = power_of_ten(std::abs(exponent));
         m = exponent > 0 ? a / t : a * t;
     }
     // One step up suffices almost everywhere; for magnitudes just above 2^-877
     // and 2^-681 the estimate is two too large, and a single step would leave
     // a leading 0 and an exponent one too large.
-    while (m < 1.0L) {
-        m = m * 10.0L;
+    while (m < widen(1)) {
+        m = m * widen(10);
         exponent = exponent - 1;
     }
 
@@ -101,15 +103,15 @@ NumberText real_text(long double value) {
     const bool fixed = -4 <= exponent && exponent <= places;
 
     const int k = fixed ? exponent + places : places;
-    m = m + static_cast<long double>(rounding[k]);
-    if (m >= 10.0L) {
-        m = m / 10.0L;
+    m = m + widen(rounding[k]);
+    if (m >= widen(10)) {
+        m = m / widen(10);
         exponent = exponent + 1;
     }
 
     auto extract_digit = [&m]() {
-        const int d = static_cast<int>(m);
-        m = (m - static_cast<long double>(d)) * 10.0L;
+        const int d = integer_part(m);
+        m = (m - widen(d)) * widen(10);
         return static_cast<char>('0' + d);
     };
 
@@ -141,3 +143,5 @@ NumberText real_text(long double value) {
     out.put(digits.view());
     return text;
 }
+
+}  // namespace kalmir

@@ -1,18 +1,22 @@
-#include "fitklass/class_search.h"
+#include "kalmir/fitklass/class_search.h"
 
 #include <new>
+
+#include "kalmir/random/precision.h"
+
+namespace kalmir::fitklass {
 
 namespace {
 
 // The next bound: w + b, formed in extended precision and rounded to single.
 float next_bound(float width, float bound) {
-    return static_cast<float>(static_cast<long double>(width) + static_cast<long double>(bound));
+    return to_single(widen(width) + widen(bound));
 }
 
 }  // namespace
 
 float class_width(std::int16_t classes) {
-    return static_cast<float>(1.0L / static_cast<long double>(classes));
+    return to_single(widen(1) / widen(classes));
 }
 
 std::int16_t class_of(float u, float width, std::int16_t classes) {
@@ -50,7 +54,7 @@ std::uint32_t ClassBounds::bucket_of(float u) const {
     // extended real to an integer switches the x87 rounding mode twice.
     if (u >= 1.0f) return buckets_;
     if (!(u > 0.0f)) return 0;
-    const auto scaled = static_cast<double>(static_cast<long double>(u) * static_cast<long double>(buckets_));
+    const double scaled = to_double(widen(u) * widen(buckets_));
     return static_cast<std::uint32_t>(scaled);
 }
 
@@ -61,3 +65,5 @@ std::int16_t ClassBounds::class_of(float u) const {
     while (c < last_ && u > bounds_[static_cast<std::uint16_t>(c)]) ++c;
     return c;
 }
+
+}  // namespace kalmir::fitklass

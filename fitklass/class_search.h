@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kalmir::fitklass {
+
 // The class width w for K classes.
 float class_width(std::int16_t classes);
 
@@ -37,3 +39,5 @@ private:
     std::uint32_t buckets_ = 1;
     std::int16_t last_;  // K - 1
 };
+
+}  // namespace kalmir::fitklass

@@ -7,11 +7,12 @@
 // (default 100, any value above 10) and writes the acceptance interval
 // K - 2 sqrt K to K + 2 sqrt K and the chi-square statistic of the run.
 
-#include "console/console_stream.h"
-#include "fitklass/chi_square_test.h"
+#include "kalmir/console/console_stream.h"
+#include "kalmir/fitklass/chi_square.h"
 
 int main(int argc, char** argv) {
-    set_program_name("FITKLASS");
+    using namespace kalmir::fitklass;
+    kalmir::set_program_name("FITKLASS");
     const PreparedTest prepared = prepare_test(argc, argv);
     if (!prepared.ready) return fitklass_refused;
     return run_test(prepared.test);

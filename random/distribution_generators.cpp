@@ -1,12 +1,14 @@
-#include "random/distribution_generators.h"
+#include "kalmir/random/distribution_generators.h"
 
 #include <cmath>
 
+namespace kalmir {
 namespace {
 
-// The natural logarithm takes and gives a double; a unit draw is exact as one.
-long double log_of(long double u) {
-    return static_cast<long double>(std::log(static_cast<double>(u)));
+// The natural logarithm takes and gives a double; a unit draw, and the
+// single-precision s of the polar method, are exact as one.
+extended log_of(extended u) {
+    return widen(std::log(to_double(u)));
 }
 
 }  // namespace
@@ -15,9 +17,9 @@ ExponentialGenerator::ExponentialGenerator(float mean_value) : mean(mean_value) 
 
 ExponentialGenerator::~ExponentialGenerator() = default;
 
-long double ExponentialGenerator::next() {
+extended ExponentialGenerator::next() {
     // -mean * ln u, left unrounded.
-    return -static_cast<long double>(mean) * log_of(unit_draw());
+    return -widen(mean) * log_of(unit_draw());
 }
 
 NormalGenerator::NormalGenerator(float mean_value, float std_dev_value)
@@ -25,24 +27,22 @@ NormalGenerator::NormalGenerator(float mean_value, float std_dev_value)
 
 NormalGenerator::~NormalGenerator() = default;
 
-long double NormalGenerator::next() {
+extended NormalGenerator::next() {
     float x = 0.0f;
     float s = 0.0f;
     do {
         // A point of the square [-1, 1)^2, kept only inside the unit circle.
         // While the state is non-zero x and y are never both 0, so s > 0.
-        x = static_cast<float>(2.0L * unit_draw() - 1.0L);
-        const auto y = static_cast<float>(2.0L * unit_draw() - 1.0L);
-        const long double xl = static_cast<long double>(x);
-        const long double yl = static_cast<long double>(y);
-        s = static_cast<float>(xl * xl + yl * yl);
+        x = to_single(widen(2) * unit_draw() - widen(1));
+        const float y = to_single(widen(2) * unit_draw() - widen(1));
+        s = to_single(widen(x) * widen(x) + widen(y) * widen(y));
     } while (s >= 1.0f);
 
-    // f = -2 ln s / s, the polar method's factor, rounded to double.
-    const long double sl = static_cast<long double>(s);
-    const auto f = static_cast<double>(log_of(sl) * static_cast<long double>(-2.0) / sl);
-    const auto w = static_cast<float>(static_cast<long double>(x) * static_cast<long double>(std::sqrt(f)));
-    return static_cast<long double>(std_dev) * static_cast<long double>(w) + static_cast<long double>(mean);
+    // f = ln s * (-2) / s, the polar method's factor, rounded to double; -2 is
+    // a double constant.
+    const double f = to_double(log_of(widen(s)) * widen(-2.0) / widen(s));
+    const float w = to_single(widen(x) * widen(std::sqrt(f)));
+    return widen(std_dev) * widen(w) + widen(mean);
 }
 
 ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
@@ -50,21 +50,22 @@ ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
 
 ErlangGenerator::~ErlangGenerator() = default;
 
-long double ErlangGenerator::next() {
+extended ErlangGenerator::next() {
     // The mean of each exponential stage.
-    const auto w = static_cast<float>(static_cast<long double>(mean) / static_cast<long double>(order));
+    const float w = to_single(widen(mean) / widen(order));
     float sum = 0.0f;
     for (std::int16_t stage = 0; stage < order; ++stage) {
-        sum = static_cast<float>(static_cast<long double>(sum) +
-                                 -static_cast<long double>(w) * log_of(unit_draw()));
+        sum = add_to_single(sum, -widen(w) * log_of(unit_draw()));
     }
-    return static_cast<long double>(sum);
+    return widen(sum);
 }
 
 ConstantGenerator::ConstantGenerator(float value_given) : value(value_given > 0.0f ? value_given : 1.0f) {}
 
 ConstantGenerator::~ConstantGenerator() = default;
 
-long double ConstantGenerator::next() {
-    return static_cast<long double>(value);
+extended ConstantGenerator::next() {
+    return widen(value);
 }
+
+}  // namespace kalmir

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#include "random/random_generator.h"
+#include "kalmir/random/random_generator.h"
+
+namespace kalmir {
 
 // Exponential variates with a given mean; one unit draw per variate.
 class ExponentialGenerator : public RandomGenerator {
@@ -13,7 +15,7 @@ public:
     explicit ExponentialGenerator(float mean);  // used unchecked
     ~ExponentialGenerator() override;
 
-    long double next() override;
+    extended next() override;
 
     float mean;
 };
@@ -26,7 +28,7 @@ public:
     NormalGenerator(float mean, float std_dev);  // used unchecked
     ~NormalGenerator() override;
 
-    long double next() override;
+    extended next() override;
 
     float mean;
     float std_dev;
@@ -39,7 +41,7 @@ public:
     ErlangGenerator(float mean, std::int16_t order);  // an order <= 0 means 1
     ~ErlangGenerator() override;
 
-    long double next() override;
+    extended next() override;
 
     std::int16_t order;  // >= 1
 };
@@ -50,7 +52,9 @@ public:
     explicit ConstantGenerator(float value);  // a value <= 0 means 1
     ~ConstantGenerator() override;
 
-    long double next() override;
+    extended next() override;
 
     float value;  // > 0
 };
+
+}  // namespace kalmir

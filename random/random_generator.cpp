@@ -1,4 +1,6 @@
-#include "random/random_generator.h"
+#include "kalmir/random/random_generator.h"
+
+namespace kalmir {
 
 std::uint32_t seed_for_clock(std::time_t seconds) {
     const auto state = static_cast<std::uint32_t>(seconds);
@@ -8,9 +10,10 @@ std::uint32_t seed_for_clock(std::time_t seconds) {
     return state;
 }
 
-// shared_seed and its start-up initialiser live beside unit_draw, so that a
-// program that draws links the initialiser too; the programs also link the
-// whole library, so that no linker drops an initialiser nothing refers to.
+// shared_seed and its start-up initialiser live in one object file, which
+// every program that draws links (unit_draw, inline, refers to shared_seed),
+// so an ordinary link of the library keeps the initialiser: no whole-archive
+// link is needed.
 std::uint32_t RandomGenerator::shared_seed = 0;
 
 namespace {
@@ -24,7 +27,7 @@ const SeedFromClock seed_from_clock;
 
 RandomGenerator::RandomGenerator() : modulus(lehmer_modulus), multiplier(0), scale(0) {
     // 1 / (2^31 - 1) rounded to single precision is exactly 2^-31.
-    scale = static_cast<float>(1.0L / static_cast<long double>(modulus));
+    scale = to_single(widen(1) / widen(modulus));
     multiplier = lehmer_multiplier;
 }
 
@@ -38,8 +41,9 @@ UniformGenerator::UniformGenerator(float first_bound, float second_bound)
 
 UniformGenerator::~UniformGenerator() = default;
 
-long double UniformGenerator::next() {
-    const long double u = unit_draw();
-    return u * (static_cast<long double>(upper) - static_cast<long double>(lower)) +
-           static_cast<long double>(lower);
+extended UniformGenerator::next() {
+    const extended u = unit_draw();
+    return u * (widen(upper) - widen(lower)) + widen(lower);
 }
+
+}  // namespace kalmir

@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <ctime>
-#include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the generators compute in x87 extended precision: long double "
-              "must have a 64-bit significand");
+#include "kalmir/random/precision.h"
+
+namespace kalmir {
 
 inline constexpr std::uint32_t lehmer_modulus = 2147483647u;  // 2^31 - 1
 inline constexpr std::uint32_t lehmer_multiplier = 16807u;    // 7^5
@@ -20,12 +19,12 @@ public:
     virtual ~RandomGenerator();
 
     // One variate of the object's distribution.
-    virtual long double next() = 0;
+    virtual extended next() = 0;
 
     // Advances shared_seed by one step; returns the new state times scale,
     // which is exactly state * 2^-31. Defined below, so that every draw can
     // inline it.
-    long double unit_draw();
+    extended unit_draw();
 
     // The generator's only state, one for the whole program. Set from the
     // calendar clock before main runs, afterwards changed only by unit_draw.
@@ -36,7 +35,7 @@ public:
     float scale;
 };
 
-namespace lehmer_detail {
+namespace detail {
 
 // p mod (2^31 - 1) for p < 2^47, without a division: as 2^31 = 1 modulo
 // 2^31 - 1, p = h * 2^31 + l leaves the same remainder as h + l, which is below
@@ -51,16 +50,16 @@ inline std::uint32_t remainder_of_lehmer_modulus(std::uint64_t product) {
     return static_cast<std::uint32_t>(folded);
 }
 
-}  // namespace lehmer_detail
+}  // namespace detail
 
-inline long double RandomGenerator::unit_draw() {
+inline extended RandomGenerator::unit_draw() {
     // The product needs up to 47 bits.
     const std::uint64_t product = std::uint64_t{multiplier} * shared_seed;
     // modulus never changes from 2^31 - 1; the general remainder stays for
     // anything else.
-    shared_seed = modulus == lehmer_modulus ? lehmer_detail::remainder_of_lehmer_modulus(product)
+    shared_seed = modulus == lehmer_modulus ? detail::remainder_of_lehmer_modulus(product)
                                             : static_cast<std::uint32_t>(product % modulus);
-    return static_cast<long double>(shared_seed) * static_cast<long double>(scale);
+    return widen(shared_seed) * widen(scale);
 }
 
 // Uniform variates between two bounds, lower <= upper.
@@ -70,7 +69,7 @@ public:
     UniformGenerator(float first_bound, float second_bound);
     ~UniformGenerator() override;
 
-    long double next() override;
+    extended next() override;
 
     float lower;
     float upper;
@@ -80,3 +79,5 @@ public:
 // since 1970: the count modulo 2^32, or one more where that is a multiple of
 // the modulus, since such a state would make every later draw 0.
 std::uint32_t seed_for_clock(std::time_t seconds);
+
+}  // namespace kalmir

@@ -1,8 +1,10 @@
-#include "console/arguments.h"
+#include "kalmir/console/arguments.h"
 
 #include <cstdint>
 
 #include <gtest/gtest.h>
+
+using namespace kalmir;
 
 namespace {
 

@@ -1,11 +1,14 @@
-#include "fitklass/class_search.h"
-#include "random/random_generator.h"
+#include "kalmir/fitklass/class_search.h"
+#include "kalmir/random/random_generator.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+using namespace kalmir;
+using namespace kalmir::fitklass;
 
 namespace {
 

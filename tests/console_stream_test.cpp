@@ -1,4 +1,4 @@
-#include "console/console_stream.h"
+#include "kalmir/console/console_stream.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "temporary_file.h"
+
+using namespace kalmir;
 
 namespace {
 

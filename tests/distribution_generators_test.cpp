@@ -1,4 +1,4 @@
-#include "random/distribution_generators.h"
+#include "kalmir/random/distribution_generators.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+using namespace kalmir;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
+#include "kalmir/console/number_text.h"
 
 namespace fitklass_texts {
 
@@ -56,7 +56,7 @@ inline std::string expected_statistic(int count, int classes) {
         sum = static_cast<float>(static_cast<long double>(sum) + static_cast<long double>((n - e) * (n - e)));
     }
     const auto x = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(e));
-    return std::string(real_text(static_cast<long double>(x)).view());
+    return std::string(kalmir::real_text(static_cast<long double>(x)).view());
 }
 
 inline std::string result_line(const std::string& out) {

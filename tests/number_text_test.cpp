@@ -1,4 +1,4 @@
-#include "console/number_text.h"
+#include "kalmir/console/number_text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+using namespace kalmir;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "random/random_generator.h"
+#include "kalmir/random/random_generator.h"
 
 #include <cmath>
 #include <cstdint>
 #include <random>
 
 #include <gtest/gtest.h>
+
+using namespace kalmir;
 
 namespace {
 

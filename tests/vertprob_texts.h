@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/number_text.h"
+#include "kalmir/console/number_text.h"
 
 namespace vertprob_texts {
 
@@ -37,7 +37,7 @@ inline std::string progress(int count) {
 }
 
 inline std::string real(float value) {
-    return std::string(real_text(static_cast<long double>(value)).view());
+    return std::string(kalmir::real_text(static_cast<long double>(value)).view());
 }
 
 }  // namespace vertprob_texts

@@ -8,11 +8,12 @@
 // defaults to 10, parameter2 to 2. Without arguments the program writes its
 // usage text.
 
-#include "console/console_stream.h"
-#include "vertprob/sampler.h"
+#include "kalmir/console/console_stream.h"
+#include "kalmir/vertprob/sampler.h"
 
 int main(int argc, char** argv) {
-    set_program_name("VERTPROB");
+    using namespace kalmir::vertprob;
+    kalmir::set_program_name("VERTPROB");
     const PreparedSample prepared = prepare_sample(argc, argv);
     if (!prepared.ready) return prepared.status;
     return draw_sample(prepared.sample);

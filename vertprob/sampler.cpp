@@ -1,11 +1,14 @@
-#include "vertprob/sampler.h"
+#include "kalmir/vertprob/sampler.h"
 
 #include <unistd.h>
 #include <new>
 
-#include "console/arguments.h"
-#include "console/console_stream.h"
-#include "random/distribution_generators.h"
+#include "kalmir/console/arguments.h"
+#include "kalmir/console/console_stream.h"
+#include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/precision.h"
+
+namespace kalmir::vertprob {
 
 namespace {
 
@@ -73,9 +76,9 @@ Chosen create_and_describe(Distribution distribution, std::int16_t p1, std::int1
         auto* generator = new (std::nothrow) ErlangGenerator(mean, p2);
         if (generator == nullptr) return {};
         // (p1 / k)^2 * k for the order k the generator draws with.
-        const long double k = p2 > 0 ? static_cast<long double>(p2) : 1.0L;
-        const long double q = static_cast<long double>(p1) / k;
-        const auto variance = static_cast<float>(q * q * k);
+        const extended k = p2 > 0 ? widen(p2) : widen(1);
+        const extended q = widen(p1) / k;
+        const float variance = to_single(q * q * k);
         console << "ERLANGVERTEILT(" << p1 << "," << p2 << ")";
         console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
         return {generator, mean};
@@ -85,8 +88,8 @@ Chosen create_and_describe(Distribution distribution, std::int16_t p1, std::int1
         if (generator == nullptr) return {};
         // (p2 - p1)^2 / 12, the square exact (at most 4294836225).
         const std::int64_t width = std::int64_t{p2} - p1;
-        const auto variance = static_cast<double>(static_cast<long double>(width * width) / 12.0L);
-        const auto centre = static_cast<float>(static_cast<long double>(p1 + p2) / 2.0L);
+        const double variance = to_double(widen(width * width) / widen(12));
+        const float centre = to_single(widen(p1 + p2) / widen(2));
         console << "GLEICHVERTEILT(" << p1 << "," << p2 << ")";
         console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
         return {generator, centre};
@@ -140,30 +143,31 @@ PreparedSample prepare_sample(int argc, char** argv) {
 
 int draw_sample(const Sample& sample) {
     const std::int32_t count = sample.count;
-    const long double centre = static_cast<long double>(sample.centre);
+    const extended centre = widen(sample.centre);
 
     float sum = 0.0f;
     float square_sum = 0.0f;  // of the deviations from the centre
     std::int32_t drawn = 0;
     while (drawn < count) {
-        const auto x = static_cast<float>(sample.generator->next());
-        const long double deviation = static_cast<long double>(x) - centre;
-        square_sum = static_cast<float>(static_cast<long double>(square_sum) + deviation * deviation);
-        sum = static_cast<float>(static_cast<long double>(sum) + static_cast<long double>(x));
+        const float x = to_single(sample.generator->next());
+        const extended deviation = widen(x) - centre;
+        square_sum = add_to_single(square_sum, deviation * deviation);
+        sum = add_to_single(sum, widen(x));
         ++drawn;
         console << "   \r" << drawn;
     }
 
-    const auto mean = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(count));
+    const float mean = to_single(widen(sum) / widen(count));
     console << end_of_line;
     console << "Mittelwert:" << mean << end_of_line;
 
     // count - 1 wraps as a 32-bit integer, so the most negative count divides
     // by 2^31 - 1 rather than overflowing.
     const auto divisor = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) - 1u);
-    const auto variance =
-        static_cast<float>(static_cast<long double>(square_sum) / static_cast<long double>(divisor));
+    const float variance = to_single(widen(square_sum) / widen(divisor));
     console << "Empirische Streuung: " << variance << end_of_line;
 
     return vertprob_done;
 }
+
+}  // namespace kalmir::vertprob

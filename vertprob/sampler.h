@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "random/random_generator.h"
+#include "kalmir/random/random_generator.h"
+
+namespace kalmir::vertprob {
 
 inline constexpr int vertprob_done = 0;
 inline constexpr int vertprob_refused = 255;  // usage text, argument errors, out of memory
@@ -31,3 +33,5 @@ PreparedSample prepare_sample(int argc, char** argv);
 // Draws the sample with its progress text, then writes the mean and the
 // empirical variance; returns the exit status.
 int draw_sample(const Sample& sample);
+
+}  // namespace kalmir::vertprob

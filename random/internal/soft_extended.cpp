@@ -1,4 +1,4 @@
-#include "random/internal/soft_extended.h"
+#include "kalmir/random/internal/soft_extended.h"
 
 #include <bit>
 #include <climits>

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fitklass/chi_square_test.h"
 #include "fuzz_arguments.h"
+#include "kalmir/fitklass/chi_square.h"
+
+using namespace kalmir;
+using namespace kalmir::fitklass;
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     discard_standard_output();

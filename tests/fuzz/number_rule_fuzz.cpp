@@ -13,7 +13,9 @@
 #include <cstring>
 #include <string>
 
-#include "console/arguments.h"
+#include "kalmir/console/arguments.h"
+
+using namespace kalmir;
 
 namespace {
 

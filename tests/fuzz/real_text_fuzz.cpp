@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_text.h"
+#include "kalmir/console/number_text.h"
+
+using namespace kalmir;
 
 namespace {
 

@@ -6,7 +6,10 @@
 #include <cstdlib>
 
 #include "fuzz_arguments.h"
-#include "vertprob/sampler.h"
+#include "kalmir/vertprob/sampler.h"
+
+using namespace kalmir;
+using namespace kalmir::vertprob;
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     discard_standard_output();

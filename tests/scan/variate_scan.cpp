@@ -15,8 +15,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "random/distribution_generators.h"
-#include "random/random_generator.h"
+#include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/random_generator.h"
+
+using namespace kalmir;
 
 namespace {
 

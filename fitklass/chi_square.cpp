@@ -1,14 +1,16 @@
-#include "fitklass/chi_square_test.h"
+#include "kalmir/fitklass/chi_square.h"
 
 #include <unistd.h>
 #include <cmath>
 #include <memory>
 #include <new>
 
-#include "console/arguments.h"
-#include "console/console_stream.h"
-#include "fitklass/class_search.h"
-#include "random/random_generator.h"
+#include "kalmir/console/arguments.h"
+#include "kalmir/console/console_stream.h"
+#include "kalmir/fitklass/class_search.h"
+#include "kalmir/random/random_generator.h"
+
+namespace kalmir::fitklass {
 
 namespace {
 
@@ -69,7 +71,7 @@ int run_test(const ChiSquareTest& test) {
     const float width = class_width(classes);
     const ClassBounds class_bounds(width, classes);
     if (!class_bounds.ready()) return out_of_memory();
-    const auto root = static_cast<float>(std::sqrt(static_cast<double>(classes)));
+    const float root = to_single(widen(std::sqrt(static_cast<double>(classes))));
 
     // Its bounds are never read: only unit_draw is used. Released with the
     // test, so that the test can also run inside another program.
@@ -83,17 +85,15 @@ int run_test(const ChiSquareTest& test) {
     console << "Klassen: " << classes << "  Anzahl ZZ: " << count << end_of_line;
 
     // K -/+ 2 s is exact in extended precision and rounded once.
-    const auto lower =
-        static_cast<float>(static_cast<long double>(classes) - 2.0L * static_cast<long double>(root));
-    const auto upper =
-        static_cast<float>(static_cast<long double>(classes) + 2.0L * static_cast<long double>(root));
+    const float lower = to_single(widen(classes) - widen(2.0) * widen(root));
+    const float upper = to_single(widen(classes) + widen(2.0) * widen(root));
     console << "Irrtumswkt: 10%" << end_of_line;
     console << "Intervall:[" << lower << "," << upper << "]." << end_of_line;
 
     for (std::int16_t j = 0; j < classes; ++j) counters[j] = 0;
 
     for (std::int32_t i = 0; i < count; ++i) {
-        const auto u = static_cast<float>(generator->unit_draw());
+        const float u = to_single(generator->unit_draw());
         ++counters[class_bounds.class_of(u)];
         const std::int32_t percent = (100 * (i + 1)) / count;
         console << "     \r" << percent << "%";
@@ -103,13 +103,14 @@ int run_test(const ChiSquareTest& test) {
     float sum = 0.0f;
     for (std::int16_t j = 0; j < classes; ++j) {
         const std::int32_t d = counters[j] - expected;
-        sum = static_cast<float>(static_cast<long double>(sum) + static_cast<long double>(d * d));
+        sum = add_to_single(sum, widen(d * d));
     }
-    const auto statistic =
-        static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(expected));
+    const float statistic = to_single(widen(sum) / widen(expected));
 
     console << end_of_line;
     console << "Resultat: " << statistic << end_of_line;
 
     return fitklass_done;
 }
+
+}  // namespace kalmir::fitklass

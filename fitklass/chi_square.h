@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kalmir::fitklass {
+
 inline constexpr int fitklass_done = 0;
 inline constexpr int fitklass_refused = 1;  // range message, class count, out of memory
 
@@ -26,3 +28,5 @@ PreparedTest prepare_test(int argc, char** argv);
 // Writes the header, draws with the progress text, and writes the statistic;
 // returns the exit status.
 int run_test(const ChiSquareTest& test);
+
+}  // namespace kalmir::fitklass

@@ -1,0 +1,107 @@
+// The precision model of the arithmetic: every real computation is done in
+// the extended format (the x87 80-bit one: 64-bit significand, 15-bit
+// exponent, round to nearest even), and a value becomes float or double only
+// where it is stored at that width. Each such step has a name here, so that a
+// reader sees where the arithmetic rounds:
+//
+//   widen(v)                 float, double or integer to extended: exact
+//   to_single(x)             extended to float: one rounding to nearest
+//   to_double(x)             extended to double: one rounding to nearest
+//   add_to_single(sum, t)    sum + t in extended, rounded to float: the
+//                            single-precision accumulations of the programs
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+// Fast-math lets the compiler reassociate, contract and drop the roundings the
+// output depends on; the inline draws would then change in the consumer.
+#ifdef __FAST_MATH__
+#error "kalmir's arithmetic is part of its results: do not compile it with -ffast-math"
+#endif
+
+// The extended format is the hardware's long double where that is the x87
+// format (x86-64, i386), and a software type with the x87's results elsewhere
+// (aarch64, whose long double is binary128), or where KALMIR_SOFT_EXTENDED is
+// defined (the build option of the same name, which tests the software type
+// against the hardware).
+#if defined(KALMIR_SOFT_EXTENDED) || !(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
+#define KALMIR_EXTENDED_IN_SOFTWARE 1
+#include "kalmir/random/internal/soft_extended.h"
+#else
+#define KALMIR_EXTENDED_IN_SOFTWARE 0
+#endif
+
+namespace kalmir {
+
+// The extended format of the arithmetic.
+#if KALMIR_EXTENDED_IN_SOFTWARE
+using extended = detail::soft_extended;
+#define KALMIR_EXTENDED_CONSTEXPR inline
+#else
+using extended = long double;
+#define KALMIR_EXTENDED_CONSTEXPR constexpr
+#endif
+
+// Widening is exact: the extended format holds every float, every double and
+// every integer of up to 64 bits.
+KALMIR_EXTENDED_CONSTEXPR extended widen(float value) {
+    return static_cast<extended>(value);
+}
+KALMIR_EXTENDED_CONSTEXPR extended widen(double value) {
+    return static_cast<extended>(value);
+}
+KALMIR_EXTENDED_CONSTEXPR extended widen(std::int32_t value) {
+    return static_cast<extended>(value);
+}
+KALMIR_EXTENDED_CONSTEXPR extended widen(std::uint32_t value) {
+    return static_cast<extended>(value);
+}
+KALMIR_EXTENDED_CONSTEXPR extended widen(std::int64_t value) {
+    return static_cast<extended>(value);
+}
+#undef KALMIR_EXTENDED_CONSTEXPR
+
+// A value stored in a single-precision field or variable: rounded once.
+inline float to_single(extended value) {
+    return static_cast<float>(value);
+}
+
+// A value stored in a double-precision variable or handed to a function that
+// takes a double (the logarithm, the square root): rounded once.
+inline double to_double(extended value) {
+    return static_cast<double>(value);
+}
+
+// One step of a single-precision sum: the addition in extended precision,
+// the new sum rounded to single precision.
+inline float add_to_single(float sum, extended term) {
+    return to_single(widen(sum) + term);
+}
+
+// What the real-text rule asks of a value besides arithmetic.
+#if KALMIR_EXTENDED_IN_SOFTWARE
+// The software type's own (binary_exponent as std::ilogb), so that argument-
+// dependent lookup finds no second candidate.
+using detail::binary_exponent;
+using detail::is_inf;
+using detail::is_nan;
+#else
+inline bool is_nan(extended value) {
+    return std::isnan(value);
+}
+inline bool is_inf(extended value) {
+    return std::isinf(value);
+}
+// e with 2^e <= |value| < 2^(e+1), for a finite non-zero value.
+inline int binary_exponent(extended value) {
+    return std::ilogb(value);
+}
+#endif
+// The integer part of a value in [0, 10): truncation toward zero.
+inline int integer_part(extended value) {
+    return static_cast<int>(value);
+}
+
+}  // namespace kalmir

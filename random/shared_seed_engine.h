@@ -1,0 +1,37 @@
+// The shared uniform source as a standard uniform random bit generator, so
+// that <random> distributions, std::shuffle and the like draw from the same
+// state as the library's generators:
+//
+//   std::shuffle(v.begin(), v.end(), kalmir::SharedSeedEngine{});
+//
+// Each call is one step of RandomGenerator::shared_seed, the step unit_draw
+// takes, and returns the new state, 1 to 2^31 - 2: the values of
+// std::minstd_rand0 from the same state. The engine holds nothing itself, so
+// any number of them, and the generators, interleave on the one state.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <random>
+
+#include "kalmir/random/random_generator.h"
+
+namespace kalmir {
+
+class SharedSeedEngine {
+public:
+    using result_type = std::uint32_t;
+
+    static constexpr result_type min() { return 1u; }
+    static constexpr result_type max() { return lehmer_modulus - 1u; }
+
+    result_type operator()() const noexcept {
+        RandomGenerator::shared_seed = detail::remainder_of_lehmer_modulus(std::uint64_t{lehmer_multiplier} *
+                                                                           RandomGenerator::shared_seed);
+        return RandomGenerator::shared_seed;
+    }
+};
+
+static_assert(std::uniform_random_bit_generator<SharedSeedEngine>);
+
+}  // namespace kalmir

@@ -1,0 +1,69 @@
+// A program of another project that uses the installed library: it draws from
+// a state it sets, through a generator's unit draw, a generator's next and the
+// standard-library engine, and checks every value against std::minstd_rand0,
+// the same Lehmer generator. Ends with 0 if all agree, 1 otherwise.
+//
+//   kalmir_consumer [clock-second]
+//
+// Run with the clock stopped at clock-second (libfaketime), it first checks
+// that the library seeded the state from the clock before main: the ordinary
+// link keeps the seeding initialiser.
+#include <kalmir/console/console_stream.h>
+#include <kalmir/random/distribution_generators.h>
+#include <kalmir/random/shared_seed_engine.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+bool agree(const char* what, long double value, long double expected) {
+    if (value == expected) return true;
+    static_cast<void>(
+        std::fprintf(stderr, "consumer: %s gave %.21Lg, expected %.21Lg\n", what, value, expected));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using kalmir::RandomGenerator;
+    bool ok = true;
+    if (argc > 1) {
+        const auto clock_second = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
+        ok &= agree("the state before the first draw", RandomGenerator::shared_seed, clock_second);
+    }
+
+    constexpr std::uint32_t seed = 42;
+    RandomGenerator::shared_seed = seed;
+    std::minstd_rand0 reference(seed);
+    kalmir::UniformGenerator unit(0.0f, 1.0f);
+    kalmir::SharedSeedEngine engine;
+    for (int i = 0; i < 1000; ++i) {
+        const auto state = static_cast<long double>(reference());
+        switch (i % 3) {
+        case 0: ok &= agree("unit_draw", unit.unit_draw(), std::ldexp(state, -31)); break;
+        case 1: ok &= agree("UniformGenerator(0, 1).next", unit.next(), std::ldexp(state, -31)); break;
+        default: ok &= agree("SharedSeedEngine", engine(), state);
+        }
+    }
+
+    std::vector<int> shuffled(100);
+    std::iota(shuffled.begin(), shuffled.end(), 0);
+    std::vector<int> expected = shuffled;
+    std::shuffle(shuffled.begin(), shuffled.end(), engine);
+    std::shuffle(expected.begin(), expected.end(), reference);
+    if (shuffled != expected) {
+        static_cast<void>(std::fputs("consumer: std::shuffle differs with SharedSeedEngine\n", stderr));
+        ok = false;
+    }
+
+    kalmir::console << (ok ? "consumer: every draw agrees" : "consumer: FAILED") << kalmir::end_of_line;
+    return ok ? 0 : 1;
+}
