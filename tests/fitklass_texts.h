@@ -39,7 +39,7 @@ inline std::string completed_run(int classes, int count, const std::string& lowe
 // The statistic of a run from shared_seed = 1, worked out here from the
 // standard minimal generator and single-precision class bounds, as real text.
 inline std::string expected_statistic(int count, int classes) {
-    const auto w = static_cast<float>(1.0L / classes);
+    const float w = kalmir::to_single(kalmir::widen(1.0f) / kalmir::widen(classes));
     std::vector<float> bounds{w};
     while (static_cast<int>(bounds.size()) < classes) bounds.push_back(w + bounds.back());
     std::vector<std::int32_t> counters(static_cast<std::size_t>(classes), 0);
@@ -53,10 +53,10 @@ inline std::string expected_statistic(int count, int classes) {
     const std::int32_t e = count / classes;
     float sum = 0.0f;
     for (const std::int32_t n : counters) {
-        sum = static_cast<float>(static_cast<long double>(sum) + static_cast<long double>((n - e) * (n - e)));
+        sum = kalmir::add_to_single(sum, kalmir::widen((n - e) * (n - e)));
     }
-    const auto x = static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(e));
-    return std::string(kalmir::real_text(static_cast<long double>(x)).view());
+    const float x = kalmir::to_single(kalmir::widen(sum) / kalmir::widen(e));
+    return std::string(kalmir::real_text(kalmir::widen(x)).view());
 }
 
 inline std::string result_line(const std::string& out) {

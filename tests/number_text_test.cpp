@@ -17,8 +17,12 @@ struct RealCase {
     const char* text;
 };
 
+// Every value of the tables is a double (or a float), so it is exact in the
+// extended type whether that is long double or the software type.
 std::string text_of(long double value) {
-    return std::string(real_text(value).view());
+    const auto as_double = static_cast<double>(value);
+    EXPECT_TRUE(std::isnan(value) || static_cast<long double>(as_double) == value) << "not a double";
+    return std::string(real_text(widen(as_double)).view());
 }
 
 // Each value as the double (or, where marked, the float) a program hands in.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "extended_values.h"
+
+#if !KALMIR_EXTENDED_IN_SOFTWARE  // else extended_values.h has it
 namespace kalmir::detail {
 
 // Failures print the raw fields.
@@ -19,6 +22,7 @@ void PrintTo(soft_extended x, std::ostream* os) {
 }
 
 }  // namespace kalmir::detail
+#endif
 
 namespace {
 

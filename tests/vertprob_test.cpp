@@ -134,31 +134,28 @@ TEST(Vertprob, ShortExponentialRunsFromTheFirstDraws) {
     const auto x2 = static_cast<float>(20.28461107L);
     const auto x3 = static_cast<float>(2.80236100L);
     auto square = [](float x) {
-        const long double deviation = static_cast<long double>(x) - 10.0L;
+        const kalmir::extended deviation = kalmir::widen(x) - kalmir::widen(10.0f);
         return deviation * deviation;
     };
-    auto add = [](float sum, long double term) {
-        return static_cast<float>(static_cast<long double>(sum) + term);
-    };
 
-    const float sum2 = add(x1, static_cast<long double>(x2));
-    const float squares2 = add(static_cast<float>(square(x1)), square(x2));
-    const float sum3 = add(sum2, static_cast<long double>(x3));
-    const float squares3 = add(squares2, square(x3));
+    const float sum2 = kalmir::add_to_single(x1, kalmir::widen(x2));
+    const float squares2 = kalmir::add_to_single(kalmir::to_single(square(x1)), square(x2));
+    const float sum3 = kalmir::add_to_single(sum2, kalmir::widen(x3));
+    const float squares3 = kalmir::add_to_single(squares2, square(x3));
 
     const std::string head = banner + "EXPONENTIALVERTEILT(10)\t (theoret. Streuung: 100 )\r\n";
     const RunResult two = vertprob({"2", "e"});
     EXPECT_EQ(two.out, head + "Anzahl ZZ: 2\r\n" + progress(2) + "\r\nMittelwert:" +
-                           real(static_cast<float>(static_cast<long double>(sum2) / 2.0L)) +
+                           real(kalmir::to_single(kalmir::widen(sum2) / kalmir::widen(2.0f))) +
                            "\r\nEmpirische Streuung: " + real(squares2) + "\r\n");
     EXPECT_NE(two.out.find("Mittelwert:68.932365\r\n"), std::string::npos);  // as Erlang of order 2
     EXPECT_EQ(two.status, 0);
 
     const RunResult three = vertprob({"3", "e"});
     EXPECT_EQ(three.out, head + "Anzahl ZZ: 3\r\n" + progress(3) + "\r\nMittelwert:" +
-                             real(static_cast<float>(static_cast<long double>(sum3) / 3.0L)) +
+                             real(kalmir::to_single(kalmir::widen(sum3) / kalmir::widen(3.0f))) +
                              "\r\nEmpirische Streuung: " +
-                             real(static_cast<float>(static_cast<long double>(squares3) / 2.0L)) + "\r\n");
+                             real(kalmir::to_single(kalmir::widen(squares3) / kalmir::widen(2.0f))) + "\r\n");
 }
 
 TEST(Vertprob, ANegativeCountDrawsNothing) {

@@ -37,7 +37,7 @@ inline std::string progress(int count) {
 }
 
 inline std::string real(float value) {
-    return std::string(kalmir::real_text(static_cast<long double>(value)).view());
+    return std::string(kalmir::real_text(kalmir::widen(value)).view());
 }
 
 }  // namespace vertprob_texts
