@@ -438,9 +438,8 @@ std::partial_ordering operator<=>(soft_extended a, soft_extended b) {
     const auto magnitude = [](soft_extended x) {
         return std::pair{x.sign_exponent() & exponent_mask, x.significand()};
     };
-    const auto order = magnitude(a) <=> magnitude(b);
-    const auto ordered = is_negative(a) ? 0 <=> order : order;
-    return ordered;
+    // Of two negative values the larger magnitude is the smaller value.
+    return is_negative(a) ? magnitude(b) <=> magnitude(a) : magnitude(a) <=> magnitude(b);
 }
 
 }  // namespace kalmir::detail
