@@ -8,6 +8,8 @@
 #include "kalmir/fitklass/class_search.h"
 #include "kalmir/random/random_generator.h"
 
+#include "class_scan.h"  // tests/, the reference scan
+
 using namespace kalmir;
 using namespace kalmir::fitklass;
 

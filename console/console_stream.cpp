@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -89,6 +90,14 @@ ConsoleStream& ConsoleStream::put_integer(std::int32_t value) {
     return *this;
 }
 
+ConsoleStream& ConsoleStream::put_count(const DecimalCounter& count) {
+    if (failed_) return *this;
+    char text[DecimalCounter::max_store];
+    put(text, count.write_to(text));
+    end_item();
+    return *this;
+}
+
 ConsoleStream& ConsoleStream::operator<<(float value) {
     return *this << static_cast<double>(value);  // exact, and the texts agree
 }
@@ -138,7 +147,7 @@ struct ReportLostOutput {
         write_all(STDERR_FILENO, ": write error: ");
         write_all(STDERR_FILENO, std::strerror(console.error_number()));
         write_all(STDERR_FILENO, "\n");
-        _exit(2);
+        _exit(lost_output_status);
     }
 };
 const ReportLostOutput report_lost_output;
@@ -147,6 +156,18 @@ const ReportLostOutput report_lost_output;
 
 void set_program_name(const char* name) {
     program_name = name;
+}
+
+void report_out_of_memory() noexcept {
+    // Composed in place, so that the report needs no memory and reaches
+    // standard error whole; a name too long for the room is cut short.
+    constexpr std::string_view what = ": out of memory\n";
+    char message[128];
+    const std::string_view name(program_name);
+    const std::size_t kept = std::min(name.size(), sizeof message - what.size());
+    std::memcpy(message, name.data(), kept);
+    std::memcpy(message + kept, what.data(), what.size());
+    write_all(STDERR_FILENO, {message, kept + what.size()});
 }
 
 }  // namespace kalmir

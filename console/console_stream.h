@@ -11,7 +11,10 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "kalmir/console/decimal_counter.h"
 
 namespace kalmir {
 
@@ -37,10 +40,21 @@ public:
     ConsoleStream& operator<<(std::int32_t value);
     ConsoleStream& operator<<(float value);
     ConsoleStream& operator<<(double value);
-    ConsoleStream& operator<<(EndOfLine);  // CR LF, then a flush
+    ConsoleStream& operator<<(const DecimalCounter& count);  // the bytes of its integer text
+    ConsoleStream& operator<<(EndOfLine);                    // CR LF, then a flush
 
     // Hands every pending byte to the output.
     void flush();
+
+    // For a loop that stores many small items itself: the free part of the
+    // buffer, empty when items are not left in the buffer (a character device,
+    // a failure); then commit(n) for the n bytes stored at its start. An item
+    // that does not fit goes through operator<<, which fills the buffer to its
+    // end before a block leaves, so the blocks are those of the items.
+    std::span<char> free_space() {
+        return buffers_items() ? std::span<char>(buffer_ + size_, capacity - size_) : std::span<char>();
+    }
+    void commit(std::size_t count) { size_ += count; }
 
     bool flushes_each_item() const { return flush_each_item_; }
     // Set by the first write error; from then on every item is dropped.
@@ -52,6 +66,7 @@ private:
     // paths below: line feeds, a full buffer, a character device, a failure.
     ConsoleStream& put_text(const char* text);
     ConsoleStream& put_integer(std::int32_t value);
+    ConsoleStream& put_count(const DecimalCounter& count);
     // Whether an item can be copied into the buffer and left there.
     bool buffers_items() const { return !failed_ && !flush_each_item_; }
 
@@ -91,13 +106,37 @@ inline ConsoleStream& ConsoleStream::operator<<(std::int32_t value) {
     return put_integer(value);
 }
 
-// The console stream on standard output. At normal termination its pending
-// bytes are written; if any output was lost, the program then reports
-// "<program name>: write error: <reason>" on standard error and ends with
-// status 2 instead of the status it returned.
+// A running count is stored straight from its digits when the buffer has room
+// for the counter's widest store; otherwise it goes the general way, with the
+// same bytes and the same blocks.
+inline ConsoleStream& ConsoleStream::operator<<(const DecimalCounter& count) {
+    if (buffers_items() && capacity - size_ >= DecimalCounter::max_store) {
+        size_ += count.write_to(buffer_ + size_);
+        return *this;
+    }
+    return put_count(count);
+}
+
+// How a program that writes through the console stream ends, besides the
+// statuses of its own:
+//
+// - lost output: at normal termination the stream's pending bytes are
+//   written; if any output was lost, the program then reports
+//   "<program name>: write error: <reason>" on standard error and ends with
+//   lost_output_status instead of the status it returned;
+// - out of memory: the program calls report_out_of_memory, which writes
+//   "<program name>: out of memory" on standard error at once, and ends with
+//   its own status for it.
+inline constexpr int lost_output_status = 2;
+
+// The console stream on standard output.
 extern ConsoleStream console;
 
-// The name that the write-error report begins with.
+// The name that the reports begin with.
 void set_program_name(const char* name);
+
+// "<program name>: out of memory" and a line feed on standard error, in one
+// write and without allocating.
+void report_out_of_memory() noexcept;
 
 }  // namespace kalmir

@@ -1,5 +1,7 @@
 #include "kalmir/console/number_text.h"
 
+#include "kalmir/console/real_text_steps.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +17,7 @@ constexpr double rounding[21] = {
     5e-12, 5e-13, 5e-14, 5e-15, 5e-16, 5e-17, 5e-18, 5e-19, 5e-20, 5e-21,
 };
 
-constexpr int places = 6;
+constexpr int places = detail::real_text_places;
 
 // 10^n by binary powering, each product rounded to extended precision.
 extended power_of_ten(int n) {
@@ -59,6 +61,93 @@ NumberText integer_text(std::int32_t value) {
     return text;
 }
 
+namespace detail {
+
+ScaledReal scale_and_round(extended magnitude) {
+    ScaledReal scaled;
+    scaled.exponent = decimal_exponent_estimate(binary_exponent(magnitude));
+
+    // Scaling to one digit before the point (or, where the estimate falls
+    // short, two digits).
+    scaled.digits = magnitude;
+    if (scaled.exponent != 0) {
+        const extended t = power_of_ten(std::abs(scaled.exponent));
+        scaled.digits = scaled.exponent > 0 ? magnitude / t : magnitude * t;
+    }
+    // One step up suffices almost everywhere; for magnitudes just above 2^-877
+    // and 2^-681 the estimate is two too large, and a single step would leave
+    // a leading 0 and an exponent one too large.
+    while (scaled.digits < widen(1)) {
+        scaled.digits = scaled.digits * widen(10);
+        scaled.exponent = scaled.exponent - 1;
+    }
+
+    // The notation is chosen before rounding.
+    scaled.fixed = -4 <= scaled.exponent && scaled.exponent <= places;
+
+    const int k = scaled.fixed ? scaled.exponent + places : places;
+    scaled.digits = scaled.digits + widen(rounding[k]);
+    if (scaled.digits >= widen(10)) {
+        scaled.digits = scaled.digits / widen(10);
+        scaled.exponent = scaled.exponent + 1;
+    }
+    return scaled;
+}
+
+}  // namespace detail
+
+namespace {
+
+// The digits of a scaled value, the first one at a time: each the integer
+// part of what is left, which is then multiplied by 10.
+class DigitSource {
+public:
+    explicit DigitSource(extended digits) : m_(digits) {}
+    char next() {
+        const int d = integer_part(m_);
+        m_ = (m_ - widen(d)) * widen(10);
+        return static_cast<char>('0' + d);
+    }
+
+private:
+    extended m_;
+};
+
+// Fixed notation: the digits before the point (or 0), the point, zeros up to
+// the first digit, then digits up to the sixth place; trailing zeros dropped.
+void write_fixed(TextBuilder& out, std::size_t body_start, const detail::ScaledReal& scaled) {
+    DigitSource digits(scaled.digits);
+    int place = 0;
+    if (scaled.exponent >= 0) {
+        for (int i = 0; i <= scaled.exponent; ++i) out.put(digits.next());
+    } else {
+        out.put('0');
+    }
+    out.put('.');
+    for (; place < -scaled.exponent - 1; ++place) out.put('0');
+    for (; place < places; ++place) out.put(digits.next());
+    out.strip_from(body_start);
+}
+
+// Scientific notation: one digit, the point and six more, trailing zeros
+// dropped, then e, the exponent's sign and at least two of its digits.
+void write_scientific(TextBuilder& out, std::size_t body_start, const detail::ScaledReal& scaled) {
+    DigitSource digits(scaled.digits);
+    out.put(digits.next());
+    out.put('.');
+    for (int place = 0; place < places; ++place) out.put(digits.next());
+    out.strip_from(body_start);
+
+    out.put('e');
+    out.put(scaled.exponent < 0 ? '-' : '+');
+    const int magnitude = std::abs(scaled.exponent);
+    if (magnitude < 10) out.put('0');
+    const NumberText exponent_digits = integer_text(magnitude);
+    out.put(exponent_digits.view());
+}
+
+}  // namespace
+
 NumberText real_text(extended value) {
     NumberText text;
     TextBuilder out(text);
@@ -80,67 +169,12 @@ NumberText real_text(extended value) {
         return text;
     }
 
-    // Exponent estimate from the binary exponent, truncated toward zero.
-    const int e2 = binary_exponent(a);
-    int exponent = (e2 * 2466) / 8192;
-
-    // Scaling to one digit before the point (or, where the estimate falls
-    // short, two digits).
-    extended m = a;
-    if (exponent != 0) {
-        const extended t = power_of_ten(std::abs(exponent));
-        m = exponent > 0 ? a / t : a * t;
+    const detail::ScaledReal scaled = detail::scale_and_round(a);
+    if (scaled.fixed) {
+        write_fixed(out, text.size, scaled);
+    } else {
+        write_scientific(out, text.size, scaled);
     }
-    // One step up suffices almost everywhere; for magnitudes just above 2^-877
-    // and 2^-681 the estimate is two too large, and a single step would leave
-    // a leading 0 and an exponent one too large.
-    while (m < widen(1)) {
-        m = m * widen(10);
-        exponent = exponent - 1;
-    }
-
-    // The notation is chosen before rounding.
-    const bool fixed = -4 <= exponent && exponent <= places;
-
-    const int k = fixed ? exponent + places : places;
-    m = m + widen(rounding[k]);
-    if (m >= widen(10)) {
-        m = m / widen(10);
-        exponent = exponent + 1;
-    }
-
-    auto extract_digit = [&m]() {
-        const int d = integer_part(m);
-        m = (m - widen(d)) * widen(10);
-        return static_cast<char>('0' + d);
-    };
-
-    const std::size_t body_start = text.size;
-    if (fixed) {
-        int place = 0;
-        if (exponent >= 0) {
-            for (int i = 0; i <= exponent; ++i) out.put(extract_digit());
-        } else {
-            out.put('0');
-        }
-        out.put('.');
-        for (; place < -exponent - 1; ++place) out.put('0');
-        for (; place < places; ++place) out.put(extract_digit());
-        out.strip_from(body_start);
-        return text;
-    }
-
-    out.put(extract_digit());
-    out.put('.');
-    for (int place = 0; place < places; ++place) out.put(extract_digit());
-    out.strip_from(body_start);
-
-    out.put('e');
-    out.put(exponent < 0 ? '-' : '+');
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) out.put('0');
-    const NumberText digits = integer_text(magnitude);
-    out.put(digits.view());
     return text;
 }
 

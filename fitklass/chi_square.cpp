@@ -1,13 +1,14 @@
 #include "kalmir/fitklass/chi_square.h"
 
-#include <unistd.h>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <new>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
 #include "kalmir/fitklass/class_search.h"
+#include "kalmir/random/precision.h"
 #include "kalmir/random/random_generator.h"
 
 namespace kalmir::fitklass {
@@ -24,12 +25,64 @@ void write_usage() {
             << end_of_line;
 }
 
+// A failed allocation: the stream's report, by the program's name, and its
+// status.
 int out_of_memory() {
-    constexpr char message[] = "FITKLASS: out of memory\n";
-    if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) {
-        // Nothing more can be reported.
+    report_out_of_memory();
+    return fitklass_out_of_memory;
+}
+
+// The header: the banner, the class and draw counts and the acceptance
+// interval K - 2 sqrt K to K + 2 sqrt K.
+void write_header(const ChiSquareTest& test) {
+    const std::int16_t classes = test.classes;
+    const float root = to_single(widen(std::sqrt(static_cast<double>(classes))));
+    console << end_of_line;
+    console << "CHIQUADRAT-TEST DES ZZ-GENERATORS " << end_of_line;
+    console << "Multiplikativer Kongruenzgenerator nach Reredorad" << end_of_line;
+    console << "mit m= (2 hoch 31 -1) und a= 7 hoch 5" << end_of_line;
+    console << "Klassen: " << classes << "  Anzahl ZZ: " << test.count << end_of_line;
+
+    // K -/+ 2 s is exact in extended precision and rounded once.
+    const float lower = to_single(widen(classes) - widen(2.0) * widen(root));
+    const float upper = to_single(widen(classes) + widen(2.0) * widen(root));
+    console << "Irrtumswkt: 10%" << end_of_line;
+    console << "Intervall:[" << lower << "," << upper << "]." << end_of_line;
+}
+
+// The draws counted into their classes, with the progress percentage after
+// each. The classes of a block of draws are found first, so that their
+// searches, which wait on the memory of the class bounds for many classes,
+// overlap one another.
+void count_draws(const ChiSquareTest& test, const ClassBounds& classes, RandomGenerator& source,
+                 std::uint16_t* counts) {
+    const std::int32_t count = test.count;
+    constexpr std::int32_t block = 256;
+    std::uint16_t found[block];
+    const extended unit_scale = widen(source.scale);
+    for (std::int32_t at = 0; at < count; at += block) {
+        const std::int32_t run = count - at < block ? count - at : block;
+        if (source.standard_source()) {
+            // The states unit_draw would reach, and its product with them.
+            std::uint32_t states[block];
+            const std::span<std::uint32_t> drawn(states, static_cast<std::size_t>(run));
+            detail::lehmer_states(RandomGenerator::shared_seed, drawn);
+            RandomGenerator::shared_seed = drawn.back();
+            for (std::int32_t k = 0; k < run; ++k) {
+                const float u = to_single(widen(states[k]) * unit_scale);
+                found[k] = static_cast<std::uint16_t>(classes.class_of(u));
+            }
+        } else {
+            for (std::int32_t k = 0; k < run; ++k) {
+                found[k] = static_cast<std::uint16_t>(classes.class_of(to_single(source.unit_draw())));
+            }
+        }
+        for (std::int32_t k = 0; k < run; ++k) {
+            ++counts[found[k]];
+            const std::int32_t percent = (100 * (at + k + 1)) / count;
+            console << "     \r" << percent << "%";
+        }
     }
-    return fitklass_refused;
 }
 
 }  // namespace
@@ -40,7 +93,7 @@ PreparedTest prepare_test(int argc, char** argv) {
     const std::int32_t count = argument_number(argument_at(argc, argv, 1));
     if (count < 100 || count > 35000) {
         console << "Anzahl ZZ in [100,35000]";
-        return {};
+        return {false, fitklass_refused, {}};
     }
 
     std::int16_t classes = 100;
@@ -51,66 +104,60 @@ PreparedTest prepare_test(int argc, char** argv) {
 
     if (count / classes == 0) {  // more classes than draws: the statistic would divide by 0
         console << "Klassenanzahl in [11," << count << "]";
-        return {};
+        return {false, fitklass_refused, {}};
     }
 
-    return {true, {count, classes}};
+    return {true, fitklass_done, {count, classes}};
 }
 
 int run_test(const ChiSquareTest& test) {
-    const std::int32_t count = test.count;
-    const std::int16_t classes = test.classes;
-    const std::int32_t expected = count / classes;
+    const auto classes = static_cast<std::uint16_t>(test.classes);
+    const std::int32_t expected = test.count / test.classes;
 
-    // The class table, released on every way out.
-    const std::unique_ptr<std::int32_t[]> table(new (std::nothrow)
-                                                    std::int32_t[static_cast<std::uint16_t>(classes)]);
-    if (table == nullptr) return out_of_memory();
-    std::int32_t* const counters = table.get();
+    // The class counts, zeroed, and released on every way out.
+    const std::unique_ptr<std::uint16_t[]> counts(new (std::nothrow) std::uint16_t[classes]());
+    if (counts == nullptr) return out_of_memory();
 
-    const float width = class_width(classes);
-    const ClassBounds class_bounds(width, classes);
+    const ClassBounds class_bounds(class_width(test.classes), test.classes);
     if (!class_bounds.ready()) return out_of_memory();
-    const float root = to_single(widen(std::sqrt(static_cast<double>(classes))));
 
     // Its bounds are never read: only unit_draw is used. Released with the
     // test, so that the test can also run inside another program.
     const std::unique_ptr<UniformGenerator> generator(new (std::nothrow) UniformGenerator(1.0f, 100.0f));
     if (generator == nullptr) return out_of_memory();
 
-    console << end_of_line;
-    console << "CHIQUADRAT-TEST DES ZZ-GENERATORS " << end_of_line;
-    console << "Multiplikativer Kongruenzgenerator nach Reredorad" << end_of_line;
-    console << "mit m= (2 hoch 31 -1) und a= 7 hoch 5" << end_of_line;
-    console << "Klassen: " << classes << "  Anzahl ZZ: " << count << end_of_line;
-
-    // K -/+ 2 s is exact in extended precision and rounded once.
-    const float lower = to_single(widen(classes) - widen(2.0) * widen(root));
-    const float upper = to_single(widen(classes) + widen(2.0) * widen(root));
-    console << "Irrtumswkt: 10%" << end_of_line;
-    console << "Intervall:[" << lower << "," << upper << "]." << end_of_line;
-
-    for (std::int16_t j = 0; j < classes; ++j) counters[j] = 0;
-
-    for (std::int32_t i = 0; i < count; ++i) {
-        const float u = to_single(generator->unit_draw());
-        ++counters[class_bounds.class_of(u)];
-        const std::int32_t percent = (100 * (i + 1)) / count;
-        console << "     \r" << percent << "%";
-    }
-
-    // The chi-square statistic: the sum of (counter - e)^2, divided by e.
-    float sum = 0.0f;
-    for (std::int16_t j = 0; j < classes; ++j) {
-        const std::int32_t d = counters[j] - expected;
-        sum = add_to_single(sum, widen(d * d));
-    }
-    const float statistic = to_single(widen(sum) / widen(expected));
+    write_header(test);
+    count_draws(test, class_bounds, *generator, counts.get());
+    const float statistic =
+        chi_square_statistic(std::span<const std::uint16_t>(counts.get(), classes), expected);
 
     console << end_of_line;
     console << "Resultat: " << statistic << end_of_line;
 
     return fitklass_done;
+}
+
+float chi_square_statistic(std::span<const std::uint16_t> counts, std::int32_t expected) {
+    // Each term (c - e)^2 is an integer, so every partial sum, rounded to
+    // single precision, is an integer too. While the partial sums stay below
+    // 2^24 each is exact in single precision and its rounding changes
+    // nothing: the integer sum is the single-precision chain. From the first
+    // partial sum that reaches 2^24 on, the chain continues with its roundings,
+    // from that exact value.
+    constexpr std::int64_t exact_below = std::int64_t{1} << 24;
+    std::size_t j = 0;
+    std::int64_t exact = 0;
+    for (; j < counts.size(); ++j) {
+        const std::int64_t d = std::int64_t{counts[j]} - expected;
+        if (exact + d * d >= exact_below) break;
+        exact += d * d;
+    }
+    float sum = to_single(widen(exact));
+    for (; j < counts.size(); ++j) {
+        const std::int64_t d = std::int64_t{counts[j]} - expected;
+        sum = add_to_single(sum, widen(d * d));
+    }
+    return to_single(widen(sum) / widen(expected));
 }
 
 }  // namespace kalmir::fitklass

@@ -11,17 +11,16 @@ namespace kalmir::fitklass {
 // The class width w for K classes.
 float class_width(std::int16_t classes);
 
-// The class of draw u: class 0 takes u <= b(0), class j takes
+// The classes of the draws: class 0 takes u <= b(0), class j takes
 // b(j - 1) < u <= b(j). A draw above the last bound, which lies slightly below
 // 1 for some K, belongs to the last class, K - 1.
 //
-// This is the straightforward scan, K steps for a draw in the last class.
-std::int16_t class_of(float u, float width, std::int16_t classes);
-
-// The same classes, found in a few steps whatever K: the bounds are
+// They are found in a few steps whatever K: the bounds are
 // accumulated once, and an index of 2^n >= K equal buckets of the unit interval
 // holds the class of each bucket's lower end, from which the search walks up
-// the one or two bounds inside the bucket.
+// the one or two bounds inside the bucket. Whether a draw passes the first
+// bound of its bucket is a coin toss, so the first two steps are taken
+// without a branch; the search is inline, so that the draws of a run overlap.
 class ClassBounds {
 public:
     // Allocates without throwing; ready() tells whether that succeeded.
@@ -34,10 +33,33 @@ public:
 private:
     std::uint32_t bucket_of(float u) const;
 
-    std::unique_ptr<float[]> bounds_;        // b(0) .. b(K - 1)
+    // b(0) .. b(K - 2), then +infinity in place of b(K - 1): the last class
+    // takes every draw above b(K - 2), so the walk stops there by itself.
+    std::unique_ptr<float[]> bounds_;
     std::unique_ptr<std::int16_t[]> first_;  // buckets_ + 1 entries
     std::uint32_t buckets_ = 1;
-    std::int16_t last_;  // K - 1
+    float bucket_scale_ = 1.0f;  // 2^n
+    std::int16_t last_;          // K - 1
 };
+
+inline std::uint32_t ClassBounds::bucket_of(float u) const {
+    // floor(u * 2^n) for u in [0, 1]: scaling a float by a power of two up to
+    // 2^15 is exact in single precision (no bit is lost and the product stays
+    // below 2^15), and truncation is the floor of a positive value.
+    if (u >= 1.0f) return buckets_;
+    if (!(u > 0.0f)) return 0;
+    return static_cast<std::uint32_t>(u * bucket_scale_);
+}
+
+inline std::int16_t ClassBounds::class_of(float u) const {
+    // Every draw of a bucket lies in the class of the bucket's start or
+    // above; walk up past the bounds the draw exceeds, as the scan would.
+    const float* const bounds = bounds_.get();
+    auto c = static_cast<std::uint32_t>(static_cast<std::uint16_t>(first_[bucket_of(u)]));
+    c += u > bounds[c] ? 1u : 0u;
+    c += u > bounds[c] ? 1u : 0u;
+    while (u > bounds[c]) ++c;
+    return static_cast<std::int16_t>(c);
+}
 
 }  // namespace kalmir::fitklass

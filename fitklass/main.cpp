@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     using namespace kalmir::fitklass;
     kalmir::set_program_name("FITKLASS");
     const PreparedTest prepared = prepare_test(argc, argv);
-    if (!prepared.ready) return fitklass_refused;
+    if (!prepared.ready) return prepared.status;
     return run_test(prepared.test);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "kalmir/random/random_generator.h"
 
@@ -16,6 +17,11 @@ public:
     ~ExponentialGenerator() override;
 
     extended next() override;
+
+    // values[i] = to_single(next()) for successive calls, and shared_seed
+    // advanced as those calls would; the draws of a block are independent, so
+    // their logarithms overlap.
+    void fill(std::span<float> values);
 
     float mean;
 };
@@ -30,6 +36,11 @@ public:
 
     extended next() override;
 
+    // values[i] = to_single(next()) for successive calls, and shared_seed
+    // advanced as those calls would; the draws of a block are independent, so
+    // their logarithms overlap.
+    void fill(std::span<float> values);
+
     float mean;
     float std_dev;
 };
@@ -42,6 +53,11 @@ public:
     ~ErlangGenerator() override;
 
     extended next() override;
+
+    // values[i] = to_single(next()) for successive calls, and shared_seed
+    // advanced as those calls would; the draws of a block are independent, so
+    // their logarithms overlap.
+    void fill(std::span<float> values);
 
     std::int16_t order;  // >= 1
 };

@@ -63,19 +63,24 @@ KALMIR_EXTENDED_CONSTEXPR extended widen(std::int64_t value) {
 }
 #undef KALMIR_EXTENDED_CONSTEXPR
 
-// A value stored in a single-precision field or variable: rounded once.
+// A value stored in a single-precision field or variable: rounded once, to
+// nearest even, straight from extended (never through double, which could
+// round twice).
 inline float to_single(extended value) {
     return static_cast<float>(value);
 }
 
 // A value stored in a double-precision variable or handed to a function that
-// takes a double (the logarithm, the square root): rounded once.
+// takes a double (the logarithm, the square root): rounded once, to nearest
+// even.
 inline double to_double(extended value) {
     return static_cast<double>(value);
 }
 
 // One step of a single-precision sum: the addition in extended precision,
-// the new sum rounded to single precision.
+// the new sum rounded once to single precision. For a float term this equals
+// the float addition (the extended format is wide enough that rounding twice
+// changes nothing); for an extended term it need not.
 inline float add_to_single(float sum, extended term) {
     return to_single(widen(sum) + term);
 }

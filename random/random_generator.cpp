@@ -2,6 +2,55 @@
 
 namespace kalmir {
 
+namespace {
+
+// m^k mod (2^31 - 1) for the multiplier 7^5.
+constexpr std::uint32_t power_of_multiplier(int k) {
+    std::uint64_t power = 1;
+    for (int i = 0; i < k; ++i) power = power * lehmer_multiplier % lehmer_modulus;
+    return static_cast<std::uint32_t>(power);
+}
+
+constexpr int lehmer_chains = 4;
+constexpr std::uint32_t chain_multipliers[lehmer_chains] = {power_of_multiplier(1), power_of_multiplier(2),
+                                                            power_of_multiplier(3), power_of_multiplier(4)};
+
+// factor * state mod (2^31 - 1) for factor, state < 2^31 - 1: the product is
+// below 2^62, so with p = h * 2^31 + l both h and l are below 2^31 and
+// h + l < 2 (2^31 - 1) + 1; the sum is never 2^31 - 1 itself (the modulus is a
+// prime dividing neither factor), so one subtraction at most reduces it. It
+// is taken for about one product in sixteen, so it is masked in, not
+// branched to.
+std::uint32_t lehmer_step(std::uint32_t factor, std::uint32_t state) {
+    const std::uint64_t product = std::uint64_t{factor} * state;
+    const std::uint64_t folded = (product >> 31) + (product & lehmer_modulus);
+    const std::uint64_t over = std::uint64_t{0} - static_cast<std::uint64_t>(folded >= lehmer_modulus);
+    return static_cast<std::uint32_t>(folded - (over & lehmer_modulus));
+}
+
+}  // namespace
+
+namespace detail {
+
+void lehmer_states(std::uint32_t from, std::span<std::uint32_t> states) {
+    // A non-zero state modulo 2^31 - 1 (seed_for_clock skips the multiples).
+    const std::uint32_t start = from % lehmer_modulus;
+    const std::size_t count = states.size();
+    std::uint32_t chain[lehmer_chains];
+    for (std::size_t c = 0; c < lehmer_chains; ++c) chain[c] = lehmer_step(chain_multipliers[c], start);
+    constexpr std::uint32_t step = chain_multipliers[lehmer_chains - 1];
+    std::size_t i = 0;
+    for (; i + lehmer_chains <= count; i += lehmer_chains) {
+        for (std::size_t c = 0; c < lehmer_chains; ++c) {
+            states[i + c] = chain[c];
+            chain[c] = lehmer_step(step, chain[c]);
+        }
+    }
+    for (std::size_t c = 0; i < count; ++i, ++c) states[i] = chain[c];
+}
+
+}  // namespace detail
+
 std::uint32_t seed_for_clock(std::time_t seconds) {
     const auto state = static_cast<std::uint32_t>(seconds);
     if (state % lehmer_modulus == 0) {
@@ -44,6 +93,28 @@ UniformGenerator::~UniformGenerator() = default;
 extended UniformGenerator::next() {
     const extended u = unit_draw();
     return u * (widen(upper) - widen(lower)) + widen(lower);
+}
+
+void UniformGenerator::fill(std::span<float> values) {
+    if (!standard_source()) {
+        for (float& value : values) value = to_single(UniformGenerator::next());
+        return;
+    }
+    // As next(), in extended precision, on the same unit draws.
+    constexpr std::size_t block = 256;
+    std::uint32_t states[block];
+    const extended range = widen(upper) - widen(lower);
+    const extended low = widen(lower);
+    const extended unit_scale = widen(scale);
+    for (std::size_t at = 0; at < values.size(); at += block) {
+        const std::span<std::uint32_t> run(states, values.size() - at < block ? values.size() - at : block);
+        detail::lehmer_states(shared_seed, run);
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const extended u = widen(run[i]) * unit_scale;
+            values[at + i] = to_single(u * range + low);
+        }
+        shared_seed = run.back();
+    }
 }
 
 }  // namespace kalmir

@@ -1,6 +1,8 @@
 #include "kalmir/fitklass/class_search.h"
 #include "kalmir/random/random_generator.h"
 
+#include "class_scan.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kalmir/console/number_text.h"
+#include "kalmir/random/precision.h"
 
 namespace fitklass_texts {
 
@@ -39,13 +40,18 @@ inline std::string completed_run(int classes, int count, const std::string& lowe
 // The statistic of a run from shared_seed = 1, worked out here from the
 // standard minimal generator and single-precision class bounds, as real text.
 inline std::string expected_statistic(int count, int classes) {
-    const float w = kalmir::to_single(kalmir::widen(1.0f) / kalmir::widen(classes));
+    using kalmir::add_to_single;
+    using kalmir::to_single;
+    using kalmir::widen;
+    const float w = to_single(widen(1) / widen(std::int32_t{classes}));
     std::vector<float> bounds{w};
-    while (static_cast<int>(bounds.size()) < classes) bounds.push_back(w + bounds.back());
+    while (static_cast<int>(bounds.size()) < classes)
+        bounds.push_back(add_to_single(bounds.back(), widen(w)));
     std::vector<std::int32_t> counters(static_cast<std::size_t>(classes), 0);
     std::minstd_rand0 source(1);
     for (int i = 0; i < count; ++i) {
-        const auto u = static_cast<float>(std::ldexp(static_cast<double>(source()), -31));
+        const float u =
+            to_single(widen(std::ldexp(static_cast<double>(source()), -31)));  // exact as a double
         int c = 0;
         while (c < classes - 1 && u > bounds[static_cast<std::size_t>(c)]) ++c;
         ++counters[static_cast<std::size_t>(c)];
@@ -53,10 +59,10 @@ inline std::string expected_statistic(int count, int classes) {
     const std::int32_t e = count / classes;
     float sum = 0.0f;
     for (const std::int32_t n : counters) {
-        sum = kalmir::add_to_single(sum, kalmir::widen((n - e) * (n - e)));
+        sum = add_to_single(sum, widen((n - e) * (n - e)));
     }
-    const float x = kalmir::to_single(kalmir::widen(sum) / kalmir::widen(e));
-    return std::string(kalmir::real_text(kalmir::widen(x)).view());
+    const float x = to_single(widen(sum) / widen(e));
+    return std::string(kalmir::real_text(widen(x)).view());
 }
 
 inline std::string result_line(const std::string& out) {

@@ -1,4 +1,5 @@
 #include "kalmir/console/number_text.h"
+#include "kalmir/console/real_text_steps.h"
 
 #include <cmath>
 #include <cstdint>
@@ -106,6 +107,89 @@ TEST(RealText, EveryBinaryExponentReadsBackAsItsValue) {
             const long double unit = fixed ? 1e-6L : value * 1e-6L;
             ASSERT_LE(std::fabs(back - value), 2.0L * unit) << e << " " << text;
         }
+    }
+}
+
+// floor(e2 * log10 2), from log10 2 to 15 places in integers: the error of
+// the product, below 1100 * 10^-15, cannot move it across an integer, as no
+// e2 * log10 2 with e2 != 0 lies that close to one (checked too).
+int floor_of_e2_log10_2(int e2) {
+    constexpr std::int64_t log10_2 = 301029995663981;  // 10^15 log10 2, rounded down
+    constexpr std::int64_t one = 1000000000000000;
+    const std::int64_t product = e2 * log10_2;
+    const std::int64_t floor = product >= 0 ? product / one : -((-product + one - 1) / one);
+    const std::int64_t fraction = product - floor * one;
+    EXPECT_TRUE(e2 == 0 || (fraction > 2000 && fraction < one - 2000)) << e2;
+    return static_cast<int>(floor);
+}
+
+TEST(RealTextSteps, TheExponentEstimateMissesByTheDocumentedAmounts) {
+    // Every binary exponent a float or a double can have.
+    for (int e2 = -1074; e2 <= 1023; ++e2) {
+        int off = 0;  // the estimate less floor(e2 * log10 2)
+        if (e2 == 681 || e2 == 877) {
+            off = -1;
+        } else if (e2 == -681 || e2 == -877) {
+            off = 2;
+        } else if (e2 < 0) {
+            off = 1;
+        }
+        EXPECT_EQ(detail::decimal_exponent_estimate(e2), floor_of_e2_log10_2(e2) + off) << e2;
+    }
+}
+
+struct ScaledCase {
+    double magnitude;
+    int exponent;  // after the rounding
+    bool fixed;
+    long long leading;  // the first seven digits taken
+};
+
+// The digits a text takes, as one integer.
+long long leading_digits(extended digits) {
+    long long n = 0;
+    for (int i = 0; i < 7; ++i) {
+        const int digit = integer_part(digits);
+        n = n * 10 + digit;
+        digits = (digits - widen(digit)) * widen(10);
+    }
+    return n;
+}
+
+TEST(RealTextSteps, ScalingAndRoundingTable) {
+    const ScaledCase table[] = {
+        {1.0, 0, true, 1000000},
+        {816.75, 2, true, 8167500},
+        // The estimate leaves two digits before the point: the notation is
+        // chosen with its exponent (6, fixed), the division by 10 comes after
+        // the rounding.
+        {16777215.0, 7, true, 1677721},
+        {123456789.0, 8, false, 1234567},
+        // Rounding carries into a new digit: the exponent goes up, the
+        // notation stays.
+        {9999999.9999999, 7, true, 1000000},
+        {0.99999999, 0, true, 1000000},
+        {0.000099999999, -4, false, 1000000},
+        // The rounding sum is exactly 10 in extended precision.
+        {99999995.0, 8, false, 1000000},
+        // The estimate two too large: two steps of the scaling up.
+        {std::ldexp(1.0, -877), -265, false, 9924161},
+        {std::ldexp(1.0, -681), -206, false, 9967195},
+        // The estimate one too small: two digits before the point, so the
+        // rounding is added at the seventh significant digit and cuts it
+        // (1.0076418... is written 1.007641e+264).
+        {std::ldexp(1.0, 877), 264, false, 1007641},
+        {std::ldexp(1.0, 681), 205, false, 1003291},
+        {4.9406564584124654e-324, -324, false, 4940656},
+        {1.7976931348623157e308, 308, false, 1797693},
+    };
+    for (const ScaledCase& c : table) {
+        const detail::ScaledReal scaled = detail::scale_and_round(widen(c.magnitude));
+        EXPECT_EQ(scaled.exponent, c.exponent) << text_of(c.magnitude);
+        EXPECT_EQ(scaled.fixed, c.fixed) << text_of(c.magnitude);
+        EXPECT_GE(scaled.digits, widen(1)) << text_of(c.magnitude);
+        EXPECT_LT(scaled.digits, widen(10)) << text_of(c.magnitude);
+        EXPECT_EQ(leading_digits(scaled.digits), c.leading) << text_of(c.magnitude);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -32,16 +33,88 @@ std::string read_stream(int fd, std::size_t limit) {
     return bytes;
 }
 
-// fork(), but on 32-bit x86 the bare system call: under qemu-i386 (7.2) the
-// child of glibc's fork crashes or hangs before it gets to execve. The child
-// here only makes system calls until execve, so it needs none of the C
-// library's bookkeeping after a fork.
-pid_t start_child() {
-#ifdef __i386__
-    return static_cast<pid_t>(syscall(SYS_fork));
-#else
-    return fork();
-#endif
+// The environment of a run: the preloaded libraries, the stopped clock, the
+// sanitizer settings and the test's own entries.
+//
+// libfaketime opens a file at start-up, which takes the lowest free
+// descriptor: a run with standard output closed goes without it.
+//
+// The test's own libraries come first, so that what they define wins. In a
+// sanitized build the sanitizer runtime follows, ahead of libfaketime, which
+// cannot start before the runtime has; the runtime's check that it is the very
+// first library is then turned off.
+std::vector<std::string> run_environment(const RunOptions& options) {
+    const bool stop_clock = options.output != Output::closed;
+    const std::string sanitizer_runtime = SANITIZER_RUNTIME_PATH;
+    std::vector<std::string> libraries = options.preload;
+    if (!sanitizer_runtime.empty()) libraries.push_back(sanitizer_runtime);
+    if (stop_clock) libraries.push_back(STOPPED_CLOCK_PRELOAD);
+    std::string preload;
+    for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
+    std::vector<std::string> environment{"LD_PRELOAD=" + preload};
+    if (stop_clock && STOPPED_CLOCK_BY_LIBFAKETIME) {
+        environment.insert(environment.end(),
+                           {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
+    } else if (stop_clock) {
+        environment.push_back("STOPPED_CLOCK_SECONDS=" + std::to_string(options.clock));
+    }
+    // The programs are built with the test's sanitizers and take their
+    // settings.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        std::string value;
+        if (const char* inherited = std::getenv(name)) value = inherited;
+        if (name == std::string_view("ASAN_OPTIONS") && !sanitizer_runtime.empty()) {
+            value += (value.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+        }
+        if (!value.empty()) environment.push_back(name + ("=" + value));
+    }
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    return environment;
+}
+
+// The two sides of the child's standard output: the one it writes (-1 for a
+// closed output) and the one the test reads (-1 where it reads nothing, or
+// the same file for Output::file).
+struct OutputEnds {
+    int parent = -1;
+    int child = -1;
+    bool ok = true;
+};
+
+OutputEnds open_output(Output output) {
+    OutputEnds ends;
+    switch (output) {
+    case Output::file:
+        ends.child = temporary_file();
+        ends.parent = ends.child;
+        break;
+    case Output::pipe: {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return {-1, -1, false};
+        ends.parent = fds[0];
+        ends.child = fds[1];
+        break;
+    }
+    case Output::terminal: {
+        if (openpty(&ends.parent, &ends.child, nullptr, nullptr, nullptr) != 0) return {-1, -1, false};
+        termios mode{};
+        tcgetattr(ends.child, &mode);
+        cfmakeraw(&mode);
+        tcsetattr(ends.child, TCSANOW, &mode);
+        break;
+    }
+    case Output::null_device: ends.child = open("/dev/null", O_WRONLY | O_CLOEXEC); break;
+    case Output::full_device: ends.child = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+    case Output::closed: break;
+    case Output::broken_pipe: {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return {-1, -1, false};
+        close(fds[0]);
+        ends.child = fds[1];
+        break;
+    }
+    }
+    return ends;
 }
 
 // The words of a command line without quoting.
@@ -56,103 +129,50 @@ std::vector<std::string> words(std::string_view text) {
     return result;
 }
 
-}  // namespace
-
-RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,
-                      const RunOptions& options) {
-    std::vector<std::string> argv_text{path.substr(path.rfind('/') + 1)};
-    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-
-    // libfaketime opens a file at start-up, which takes the lowest free
-    // descriptor: a run with standard output closed goes without it.
-    //
-    // The test's own libraries come first, so that what they define wins. In a
-    // sanitized build the sanitizer runtime follows, ahead of libfaketime, which
-    // cannot start before the runtime has; the runtime's check that it is the
-    // very first library is then turned off.
-    const bool stop_clock = options.output != Output::closed;
-    const std::string sanitizer_runtime = SANITIZER_RUNTIME_PATH;
-    std::vector<std::string> libraries = options.preload;
-    if (!sanitizer_runtime.empty()) libraries.push_back(sanitizer_runtime);
-    if (stop_clock) libraries.push_back(STOPPED_CLOCK_PRELOAD);
-    std::string preload;
-    for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
-    std::vector<std::string> env_text{"LD_PRELOAD=" + preload};
-    if (stop_clock && STOPPED_CLOCK_BY_LIBFAKETIME) {
-        env_text.insert(env_text.end(), {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
-    } else if (stop_clock) {
-        env_text.push_back("STOPPED_CLOCK_SECONDS=" + std::to_string(options.clock));
-    }
-    // The programs are built with the test's sanitizers and take their
-    // settings.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-        std::string value;
-        if (const char* inherited = std::getenv(name)) value = inherited;
-        if (name == std::string_view("ASAN_OPTIONS") && !sanitizer_runtime.empty()) {
-            value += (value.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
-        }
-        if (!value.empty()) env_text.push_back(name + ("=" + value));
-    }
-    env_text.insert(env_text.end(), options.environment.begin(), options.environment.end());
-
-    // A cross-built program runs under the emulator, which is given the
-    // program's name and its preloads (LD_PRELOAD in the emulator's own
-    // environment would load them into the emulator).
-    std::string executable = path;
+// A cross-built program runs under the emulator, which is given the program's
+// name and its preloads (LD_PRELOAD in the emulator's own environment would
+// load them into the emulator); the first environment entry is LD_PRELOAD.
+// Returns the file to execute.
+std::string under_emulator(const std::string& path, std::vector<std::string>& argv_text,
+                           std::vector<std::string>& env_text) {
     const std::vector<std::string> emulator = words(PROGRAM_EMULATOR);
-    if (!emulator.empty()) {
-        std::vector<std::string> emulated = emulator;
-        emulated.insert(emulated.end(), {"-0", argv_text.front(), "-E", env_text.front(), path});
-        argv_text.erase(argv_text.begin());
-        argv_text.insert(argv_text.begin(), emulated.begin(), emulated.end());
-        env_text.erase(env_text.begin());
-        executable = emulator.front();
-    }
+    if (emulator.empty()) return path;
+    std::vector<std::string> emulated = emulator;
+    emulated.insert(emulated.end(), {"-0", argv_text.front(), "-E", env_text.front(), path});
+    argv_text.erase(argv_text.begin());
+    argv_text.insert(argv_text.begin(), emulated.begin(), emulated.end());
+    env_text.erase(env_text.begin());
+    return emulator.front();
+}
 
-    std::vector<char*> argv;
-    argv.reserve(argv_text.size() + 1);
-    for (auto& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    envp.reserve(env_text.size() + 1);
-    for (auto& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
+// fork(), but on 32-bit x86 the bare system call: under qemu-i386 (7.2) the
+// child of glibc's fork crashes or hangs before it gets to execve. The child
+// here only makes system calls until execve, so it needs none of the C
+// library's bookkeeping after a fork.
+pid_t start_child() {
+#ifdef __i386__
+    return static_cast<pid_t>(syscall(SYS_fork));
+#else
+    return fork();
+#endif
+}
 
-    const int err_file = temporary_file();
-    int out_parent = -1;  // the side the test reads
-    int out_child = -1;   // the child's standard output
-    switch (options.output) {
-    case Output::file:
-        out_child = temporary_file();
-        out_parent = out_child;
-        break;
-    case Output::pipe: {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return {};
-        out_parent = ends[0];
-        out_child = ends[1];
-        break;
-    }
-    case Output::terminal: {
-        if (openpty(&out_parent, &out_child, nullptr, nullptr, nullptr) != 0) return {};
-        termios mode{};
-        tcgetattr(out_child, &mode);
-        cfmakeraw(&mode);
-        tcsetattr(out_child, TCSANOW, &mode);
-        break;
-    }
-    case Output::null_device: out_child = open("/dev/null", O_WRONLY | O_CLOEXEC); break;
-    case Output::full_device: out_child = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
-    case Output::closed: break;
-    case Output::broken_pipe: {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return {};
-        close(ends[0]);
-        out_child = ends[1];
-        break;
-    }
-    }
+// A NULL-terminated vector of the texts' characters, for execve.
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (auto& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
 
+// Starts the program on the given output, its input /dev/null and its
+// standard error err_file.
+pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::vector<std::string> env_text,
+            const RunOptions& options, int out_child, int err_file) {
+    const std::string executable = under_emulator(path, argv_text, env_text);
+    std::vector<char*> argv = c_strings(argv_text);
+    std::vector<char*> envp = c_strings(env_text);
     const pid_t child = start_child();
     if (child == 0) {
         (void)std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
@@ -170,22 +190,27 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         execve(executable.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    return child;
+}
 
+// Reads what a streamed output carries while the program runs, waits for
+// its end, then reads a file output and standard error.
+RunResult collect(pid_t child, const RunOptions& options, const OutputEnds& out, int err_file) {
     RunResult result;
     const bool streamed = options.output == Output::pipe || options.output == Output::terminal;
     if (streamed) {
-        close(out_child);
-        result.out = read_stream(out_parent, options.read_limit);
-        close(out_parent);  // a reader that stops early
+        close(out.child);
+        result.out = read_stream(out.parent, options.read_limit);
+        close(out.parent);  // a reader that stops early
     }
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
     }
     if (options.output == Output::file) {
-        result.out = file_bytes(out_parent);
-        close(out_parent);
-    } else if (!streamed && out_child >= 0) {
-        close(out_child);
+        result.out = file_bytes(out.parent);
+        close(out.parent);
+    } else if (!streamed && out.child >= 0) {
+        close(out.child);
     }
     result.err = file_bytes(err_file);
     close(err_file);
@@ -195,6 +220,20 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
         result.signal = WTERMSIG(wait_status);
     }
     return result;
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,
+                      const RunOptions& options) {
+    std::vector<std::string> argv_text{path.substr(path.rfind('/') + 1)};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    const OutputEnds out = open_output(options.output);
+    if (!out.ok) return {};
+    const int err_file = temporary_file();
+    const pid_t child =
+        spawn(path, std::move(argv_text), run_environment(options), options, out.child, err_file);
+    return collect(child, options, out, err_file);
 }
 
 std::string shown(const std::vector<std::string>& arguments) {

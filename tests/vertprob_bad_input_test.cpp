@@ -22,10 +22,7 @@
 namespace {
 
 using namespace vertprob_texts;
-using bad_input::Expected;
-using bad_input::high_bytes;
-using bad_input::longest_argument;
-using bad_input::short_run;
+using namespace bad_input;
 
 RunResult vertprob(const std::vector<std::string>& arguments, RunOptions options = {}) {
     return short_run(VERTPROB_PATH, arguments, std::move(options));
@@ -79,69 +76,23 @@ TEST(VertprobBadInput, ArgumentCountsAndEmptyArguments) {
     });
 }
 
-struct Reading {
-    std::string text;
-    std::int32_t value;  // as the number rule reads it
-};
-
 // The count, read as a 32-bit number, of a normal run with mean 7 and
 // standard deviation 0.
 TEST(VertprobBadInput, TheCountIsReadByTheNumberRule) {
-    const Reading table[] = {
-        // White space alone, each of the six characters, reads as 0.
-        {" ", 0},
-        {"\t", 0},
-        {"\n", 0},
-        {"\v", 0},
-        {"\f", 0},
-        {"\r", 0},
-        {" \t\n\v\f\r", 0},
-        {"\r\n\t-2", -2},
-        // A sign alone, or a second sign or a blank after it, ends the number
-        // before any digit.
-        {"+", 0},
-        {"-", 0},
-        {"+-5", 0},
-        {"-+5", 0},
-        {"--5", 0},
-        {"- 5", 0},
-        {"+ 5", 0},
-        {"+2", 2},
-        {"-3", -3},
-        // 30 digits, modulo 2^32. 10^30 = 2^30 * 5^30 and 5^30 = 25^15 is 1
-        // modulo 4, so 10^30 is 2^30 modulo 2^32 and 10^30 - 1 is 2^30 - 1.
-        {"-999999999999999999999999999999", -1073741823},
-        // 10^29 = 2^29 * 5^29 and 5^29 is 5 modulo 8: 5 * 2^29 = 2684354560,
-        // which as a signed number is 2684354560 - 2^32.
-        {"100000000000000000000000000000", -1610612736},
-        // 2684354560 + 1610612739 = 2^32 + 3.
-        {"100000000000000000001610612739", 3},
-        {"000000000000000000000000000002", 2},
-        // Around the 32-bit bounds: 2^31 - 1 draws run until the pipe closes.
-        {"-2147483649", 2147483647},
-        {"-4294967294", 2},
-        {"-4294967295", 1},
-        {"4294967298", 2},
-        // Bytes above 0x7F are neither white space, sign nor digit: they end
-        // the number, or stand in the way of one (0xA0 and 0x85 are blanks in
-        // some code pages).
-        {high_bytes(), 0},
-        {"2" + high_bytes(), 2},
-        {"-3\xFF", -3},
-        {"\xA0"
-         "2",
-         0},
-        {"\x85"
-         "2",
-         0},
-        // The longest argument. 10^131070 is a multiple of 2^32, so 131070
-        // nines read as -1.
-        {std::string(longest_argument - 1, '9') + "x", -1},
-        {std::string(longest_argument - 1, ' ') + "2", 2},
-        {"-" + std::string(longest_argument - 2, '0') + "3", -3},
-        {"1" + std::string(longest_argument - 1, '0'), 0},
-        {std::string(longest_argument, '\xFF'), 0},
-    };
+    const std::vector<Reading> table =
+        number_rule_rows({2}, {
+                                  {"+-5", 0},
+                                  {"-+5", 0},
+                                  {"--5", 0},
+                                  {"- 5", 0},
+                                  {"+ 5", 0},
+                                  {"-3", -3},
+                                  {"-3\xFF", -3},
+                                  // 2684354560 + 1610612739 = 2^32 + 3.
+                                  {"100000000000000000001610612739", 3},
+                                  {"-4294967295", 1},
+                                  {"-" + std::string(longest_argument - 2, '0') + "3", -3},
+                              });
     const std::string header = normal_header(7, 0, 0);
     for (const Reading& row : table) {
         const std::vector<std::string> arguments{row.text, "n", "7", "0"};
@@ -169,63 +120,45 @@ TEST(VertprobBadInput, TheCountIsReadByTheNumberRule) {
 
 // Each parameter keeps the low 16 bits of the number it reads, shown by a run
 // whose every variate is that parameter.
-TEST(VertprobBadInput, TheParametersAreReadByTheNumberRule) {
-    const Reading table[] = {
-        {" ", 0},
-        {"\t", 0},
-        {"\n", 0},
-        {"\v", 0},
-        {"\f", 0},
-        {"\r", 0},
-        // Each of them is skipped before a number.
-        {" -5", -5},
-        {"\t-5", -5},
-        {"\n-5", -5},
-        {"\v-5", -5},
-        {"\f-5", -5},
-        {"\r-5", -5},
-        {"\v\f\r\n\t +7", 7},
-        {"+", 0},
-        {"-", 0},
-        {"+-5", 0},
-        {"- 5", 0},
-        // 30 digits: 10^30 - 1 is 2^30 - 1 modulo 2^32 (see the count), whose
-        // low 16 bits are all ones; its negative ends in 0x0001. 10^29 is a
-        // multiple of 2^29, so its low 16 bits are those of what is added.
-        {"999999999999999999999999999999", -1},
-        {"-999999999999999999999999999999", 1},
-        {"100000000000000000000000000000", 0},
-        {"100000000000000000000000000011", 11},
-        // 0x80000000, 0x100000000 and 0x7FFFFFFF.
-        {"2147483648", 0},
-        {"4294967296", 0},
-        {"-2147483649", -1},
-        {"32768", -32768},
-        {"-32768", -32768},
-        {"65535", -1},
-        {"65537", 1},
-        {high_bytes(), 0},
-        {"12" + high_bytes(), 12},
-        {"\xA0"
-         "12",
-         0},
-        // The longest argument: leading zeros and blanks change nothing, and
-        // 131070 nines read as -1.
-        {std::string(longest_argument - 5, '0') + "70000", 4464},
-        {std::string(longest_argument - 6, ' ') + "-32769", 32767},
-        {std::string(longest_argument - 1, '9') + "x", -1},
-        {"5" + std::string(longest_argument - 1, '\x80'), 5},
-    };
-    for (const Reading& row : table) {
-        const int v = row.value;
-        // The first parameter as the mean of a normal distribution of
-        // standard deviation 0.
+std::vector<Reading> parameter_rows() {
+    return number_rule_rows({5}, {
+                                     {"\v\f\r\n\t +7", 7},
+                                     // 10^29 is a multiple of 2^29, so its low 16 bits are
+                                     // those of what is added.
+                                     {"100000000000000000000000000011", 11},
+                                     {"32768", -32768},
+                                     {"-32768", -32768},
+                                     {"65535", -1},
+                                     {"65537", 1},
+                                     {"12" + high_bytes(), 12},
+                                     {"\xA0"
+                                      "12",
+                                      0},
+                                     // The longest argument: leading zeros and blanks change
+                                     // nothing.
+                                     {std::string(longest_argument - 5, '0') + "70000", 4464},
+                                     {std::string(longest_argument - 6, ' ') + "-32769", 32767},
+                                     {"5" + std::string(longest_argument - 1, '\x80'), 5},
+                                 });
+}
+
+// The first parameter as the mean of a normal distribution of standard
+// deviation 0.
+TEST(VertprobBadInput, TheFirstParameterIsReadByTheNumberRule) {
+    for (const Reading& row : parameter_rows()) {
+        const int v = low_16_bits_of(row.value);
         const std::vector<std::string> first{"2", "n", row.text, "0"};
         const RunResult by_first = vertprob(first);
         EXPECT_EQ(by_first.out, constant_run(normal_header(v, 0, 0), 2, std::to_string(v))) << shown(first);
         EXPECT_EQ(by_first.status, 0) << shown(first);
-        // The second as the upper bound of a uniform distribution whose lower
-        // bound is that same value.
+    }
+}
+
+// The second as the upper bound of a uniform distribution whose lower bound
+// is that same value.
+TEST(VertprobBadInput, TheSecondParameterIsReadByTheNumberRule) {
+    for (const Reading& row : parameter_rows()) {
+        const int v = low_16_bits_of(row.value);
         const std::vector<std::string> second{"2", "g", std::to_string(v), row.text};
         const RunResult by_second = vertprob(second);
         EXPECT_EQ(by_second.out, constant_run(uniform_header(v), 2, std::to_string(v))) << shown(second);
@@ -295,27 +228,18 @@ TEST(VertprobBadInput, FourLongestArguments) {
 }
 
 // The usage text, each message and short runs reach a file, a pipe and a
-// terminal as the same bytes; the terminal gets every item on its own.
+// terminal as the same bytes.
 TEST(VertprobBadInput, EveryOutputReceivesTheSameShortTexts) {
-    const Expected table[] = {
-        {{}, banner + usage, 255},
-        {{"2", "x"}, banner + bad_2nd, 255},
-        {{"0", "e"}, banner + bad_1st, 255},
-        {{"2", "e", "1", "2", "3"}, banner + bad_arguments, 255},
-        {{"3", "n", "7", "0"}, constant_run(normal_header(7, 0, 0), 3, "7"), 0},
-        {{"-3", "l"}, constant_run("ERLANGVERTEILT(10,2)\t (theoret. Streuung: 50 )", -3, "0"), 0},
-    };
-    for (const Expected& row : table) {
-        for (const Output output : {Output::file, Output::pipe, Output::terminal}) {
-            RunOptions options;
-            options.output = output;
-            const RunResult run = vertprob(row.arguments, options);
-            EXPECT_EQ(run.out, row.out) << shown(row.arguments) << " output " << static_cast<int>(output);
-            EXPECT_EQ(run.status, row.status)
-                << shown(row.arguments) << " output " << static_cast<int>(output);
-            EXPECT_EQ(run.err, "") << shown(row.arguments);
-        }
-    }
+    bad_input::expect_same_on_every_output(
+        VERTPROB_PATH,
+        {
+            {{}, banner + usage, 255},
+            {{"2", "x"}, banner + bad_2nd, 255},
+            {{"0", "e"}, banner + bad_1st, 255},
+            {{"2", "e", "1", "2", "3"}, banner + bad_arguments, 255},
+            {{"3", "n", "7", "0"}, constant_run(normal_header(7, 0, 0), 3, "7"), 0},
+            {{"-3", "l"}, constant_run("ERLANGVERTEILT(10,2)\t (theoret. Streuung: 50 )", -3, "0"), 0},
+        });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bad_input_table.h"
 #include "program_run.h"
 #include "vertprob_texts.h"
 
@@ -26,43 +27,32 @@ TEST(Vertprob, WithoutArgumentsWritesTheUsageText) {
     EXPECT_EQ(run.err, "");
 }
 
-struct Refusal {
-    std::vector<std::string> arguments;
-    std::string message;
-};
-
 TEST(Vertprob, ArgumentErrorsWriteTheirMessageAndEndWith255) {
-    const Refusal table[] = {
+    const std::vector<bad_input::Expected> table = {
         // Five or more arguments, whatever they hold.
-        {{"1000", "e", "10", "2", "5"}, bad_arguments},
-        {{"1000", "x", "10", "2", ""}, bad_arguments},
-        {{"", "", "", "", "", "", ""}, bad_arguments},
+        {{"1000", "e", "10", "2", "5"}, banner + bad_arguments, 255},
+        {{"1000", "x", "10", "2", ""}, banner + bad_arguments, 255},
+        {{"", "", "", "", "", "", ""}, banner + bad_arguments, 255},
         // No letter, or one that names no distribution; only the first
         // character counts.
-        {{"1000"}, bad_2nd},
-        {{"1000", ""}, bad_2nd},
-        {{"1000", "x"}, bad_2nd},
-        {{"1000", " e"}, bad_2nd},
-        {{"1000", "1"}, bad_2nd},
-        {{"1000", "\x84"}, bad_2nd},
-        {{"0", "x"}, bad_2nd},  // the letter is looked at before the count
-        {{"", ""}, bad_2nd},
+        {{"1000"}, banner + bad_2nd, 255},
+        {{"1000", ""}, banner + bad_2nd, 255},
+        {{"1000", "x"}, banner + bad_2nd, 255},
+        {{"1000", " e"}, banner + bad_2nd, 255},
+        {{"1000", "1"}, banner + bad_2nd, 255},
+        {{"1000", "\x84"}, banner + bad_2nd, 255},
+        {{"0", "x"}, banner + bad_2nd, 255},  // the letter is looked at before the count
+        {{"", ""}, banner + bad_2nd, 255},
         // Counts 0 and 1 leave the mean or the empirical variance without a
         // value.
-        {{"0", "e"}, bad_1st},
-        {{"1", "n", "5", "5"}, bad_1st},
-        {{"abc", "g"}, bad_1st},
-        {{"", "l"}, bad_1st},
-        {{"4294967296", "e"}, bad_1st},  // 2^32 wraps to 0
-        {{"4294967297", "e"}, bad_1st},
+        {{"0", "e"}, banner + bad_1st, 255},
+        {{"1", "n", "5", "5"}, banner + bad_1st, 255},
+        {{"abc", "g"}, banner + bad_1st, 255},
+        {{"", "l"}, banner + bad_1st, 255},
+        {{"4294967296", "e"}, banner + bad_1st, 255},  // 2^32 wraps to 0
+        {{"4294967297", "e"}, banner + bad_1st, 255},
     };
-    for (const Refusal& r : table) {
-        const RunResult run = vertprob(r.arguments);
-        std::string shown;
-        for (const std::string& a : r.arguments) shown += " '" + a + "'";
-        EXPECT_EQ(run.out, banner + r.message) << shown;
-        EXPECT_EQ(run.status, 255) << shown;
-    }
+    bad_input::expect_runs(VERTPROB_PATH, table);
 }
 
 struct Header {
@@ -130,32 +120,36 @@ TEST(Vertprob, EqualUniformBoundsDrawTheBound) {
 // From the clock at 1 the first draws use shared_seed = 1; the exponential
 // variates of mean 10 begin 117.58011852, 20.28461107, 2.80236100.
 TEST(Vertprob, ShortExponentialRunsFromTheFirstDraws) {
-    const auto x1 = static_cast<float>(117.58011852L);
-    const auto x2 = static_cast<float>(20.28461107L);
-    const auto x3 = static_cast<float>(2.80236100L);
+    using kalmir::add_to_single;
+    using kalmir::extended;
+    using kalmir::to_single;
+    using kalmir::widen;
+    const float x1 = static_cast<float>(117.58011852L);
+    const float x2 = static_cast<float>(20.28461107L);
+    const float x3 = static_cast<float>(2.80236100L);
     auto square = [](float x) {
-        const kalmir::extended deviation = kalmir::widen(x) - kalmir::widen(10.0f);
+        const extended deviation = widen(x) - widen(10);
         return deviation * deviation;
     };
 
-    const float sum2 = kalmir::add_to_single(x1, kalmir::widen(x2));
-    const float squares2 = kalmir::add_to_single(kalmir::to_single(square(x1)), square(x2));
-    const float sum3 = kalmir::add_to_single(sum2, kalmir::widen(x3));
-    const float squares3 = kalmir::add_to_single(squares2, square(x3));
+    const float sum2 = add_to_single(x1, widen(x2));
+    const float squares2 = add_to_single(to_single(square(x1)), square(x2));
+    const float sum3 = add_to_single(sum2, widen(x3));
+    const float squares3 = add_to_single(squares2, square(x3));
 
     const std::string head = banner + "EXPONENTIALVERTEILT(10)\t (theoret. Streuung: 100 )\r\n";
     const RunResult two = vertprob({"2", "e"});
-    EXPECT_EQ(two.out, head + "Anzahl ZZ: 2\r\n" + progress(2) + "\r\nMittelwert:" +
-                           real(kalmir::to_single(kalmir::widen(sum2) / kalmir::widen(2.0f))) +
+    EXPECT_EQ(two.out, head + "Anzahl ZZ: 2\r\n" + progress(2) +
+                           "\r\nMittelwert:" + real(to_single(widen(sum2) / widen(2))) +
                            "\r\nEmpirische Streuung: " + real(squares2) + "\r\n");
     EXPECT_NE(two.out.find("Mittelwert:68.932365\r\n"), std::string::npos);  // as Erlang of order 2
     EXPECT_EQ(two.status, 0);
 
     const RunResult three = vertprob({"3", "e"});
-    EXPECT_EQ(three.out, head + "Anzahl ZZ: 3\r\n" + progress(3) + "\r\nMittelwert:" +
-                             real(kalmir::to_single(kalmir::widen(sum3) / kalmir::widen(3.0f))) +
-                             "\r\nEmpirische Streuung: " +
-                             real(kalmir::to_single(kalmir::widen(squares3) / kalmir::widen(2.0f))) + "\r\n");
+    EXPECT_EQ(three.out, head + "Anzahl ZZ: 3\r\n" + progress(3) +
+                             "\r\nMittelwert:" + real(to_single(widen(sum3) / widen(3))) +
+                             "\r\nEmpirische Streuung: " + real(to_single(widen(squares3) / widen(2))) +
+                             "\r\n");
 }
 
 TEST(Vertprob, ANegativeCountDrawsNothing) {
@@ -192,169 +186,6 @@ TEST(Vertprob, AHundredThousandDrawsCountToTheEnd) {
     const std::size_t counted = start + std::string("Anzahl ZZ: 100000\r\n").size();
     EXPECT_EQ(run.out.substr(counted, end - counted), progress(100000));
     EXPECT_EQ(run.status, 0);
-}
-
-// Whole runs from the clock at 1, against output worked out by the reference
-// program in tests/reference from the arithmetic rules alone.
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(GOLDEN_DIR) + "/" + name + ".out", std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-TEST(Vertprob, WholeRunsMatchTheReferenceByteForByte) {
-    struct Run {
-        long long clock;
-        std::vector<std::string> arguments;
-    };
-    const Run runs[] = {
-        {1, {"1000", "e"}},
-        {1, {"1000", "n"}},
-        {1, {"1000", "g"}},
-        {1, {"1000", "l"}},
-        {1, {"1000", "E", "7"}},
-        {1, {"1000", "g", "-20", "10"}},
-        {1, {"1000", "g", "-32768", "32767"}},
-        {1, {"1000", "e", "-32768"}},
-        {1, {"1000", "l", "10", "0"}},
-        {1, {"1000", "l", "1000", "10"}},
-        {1, {"1000", "n", "-3", "-7"}},
-        {1, {"10000", "N", "32767", "100"}},
-        {1, {"10000", "G", "0", "1"}},
-        {1, {"2", "e"}},
-        {1, {"3", "n"}},
-        {1, {"-5", "e"}},
-        {1, {"-2147483648", "l"}},
-        // The second square-sum step comes out right here only in extended
-        // precision.
-        {1084121719, {"2", "e"}},
-    };
-    for (const Run& r : runs) {
-        std::string name = r.clock == 1 ? "" : "at" + std::to_string(r.clock) + "_";
-        for (std::size_t i = 0; i < r.arguments.size(); ++i) name += (i == 0 ? "" : "_") + r.arguments[i];
-        const std::string expected = golden(name);
-        ASSERT_FALSE(expected.empty()) << "no reference output " << name;
-        RunOptions options;
-        options.clock = r.clock;
-        const RunResult run = vertprob(r.arguments, options);
-        EXPECT_EQ(run.out, expected) << name;
-        EXPECT_EQ(run.status, 0) << name;
-    }
-}
-
-TEST(Vertprob, EveryOutputReceivesTheSameBytes) {
-    const std::string expected = golden("1000_n");
-    for (const Output output : {Output::terminal, Output::pipe}) {
-        RunOptions options;
-        options.output = output;
-        const RunResult run = vertprob({"1000", "n"}, options);
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.status, 0);
-    }
-    RunOptions null_device;
-    null_device.output = Output::null_device;
-    EXPECT_EQ(vertprob({"1000", "n"}, null_device).status, 0);
-}
-
-TEST(Vertprob, AClockThatWouldZeroTheStateStartsOneSecondLater) {
-    for (const long long clock :
-         {0LL, 2147483647LL, 4294967294LL, 4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
-        for (const char* letter : {"e", "n", "g", "l", "E", "N", "G", "L"}) {
-            RunOptions at_clock;
-            at_clock.clock = clock;
-            RunOptions a_second_later;
-            a_second_later.clock = clock + 1;
-            const RunResult run = vertprob({"100", letter}, at_clock);
-            EXPECT_EQ(run.status, 0) << clock << " " << letter;
-            EXPECT_EQ(run.out, vertprob({"100", letter}, a_second_later).out) << clock << " " << letter;
-        }
-    }
-}
-
-TEST(Vertprob, LostOutputEndsWithStatus2) {
-    struct Case {
-        Output output;
-        std::vector<std::string> arguments;
-        const char* reason;
-        bool ignore_sigpipe = false;
-    };
-    for (const Case& c : {Case{Output::full_device, {"1000", "e"}, "No space left on device"},
-                          Case{Output::full_device, {}, "No space left on device"},
-                          Case{Output::full_device, {"1000", "x"}, "No space left on device"},
-                          Case{Output::full_device, {"0", "e"}, "No space left on device"},
-                          Case{Output::full_device, {"2", "e", "1", "2", "3"}, "No space left on device"},
-                          Case{Output::full_device, {"-3", "n"}, "No space left on device"},
-                          Case{Output::closed, {"1000", "g"}, "Bad file descriptor"},
-                          Case{Output::closed, {}, "Bad file descriptor"},
-                          Case{Output::closed, {"1000", "x"}, "Bad file descriptor"},
-                          Case{Output::closed, {"0", "e"}, "Bad file descriptor"},
-                          Case{Output::closed, {"2", "e", "1", "2", "3"}, "Bad file descriptor"},
-                          // With SIGPIPE ignored, as some shells and services
-                          // start a program, a pipe nobody reads is a write
-                          // error like any other.
-                          Case{Output::broken_pipe, {}, "Broken pipe", true},
-                          Case{Output::broken_pipe, {"1000", "x"}, "Broken pipe", true},
-                          Case{Output::broken_pipe, {"2", "e", "1", "2", "3"}, "Broken pipe", true},
-                          Case{Output::broken_pipe, {"1000", "l"}, "Broken pipe", true}}) {
-        RunOptions options;
-        options.output = c.output;
-        options.ignore_sigpipe = c.ignore_sigpipe;
-        const RunResult run = vertprob(c.arguments, options);
-        EXPECT_EQ(run.status, 2) << c.reason << shown(c.arguments);
-        EXPECT_EQ(run.err, std::string("VERTPROB: write error: ") + c.reason + "\n") << shown(c.arguments);
-    }
-}
-
-TEST(Vertprob, AReaderThatStopsEarlyEndsTheRunBySigpipe) {
-    RunOptions options;
-    options.output = Output::pipe;
-    options.read_limit = 10;
-    const RunResult run = vertprob({"1000000", "e"}, options);
-    EXPECT_EQ(run.out.size(), 10u);
-    EXPECT_EQ(run.signal, SIGPIPE);
-}
-
-TEST(Vertprob, AReaderThatStopsEarlyWithSigpipeIgnoredEndsWithStatus2) {
-    RunOptions options;
-    options.output = Output::pipe;
-    options.read_limit = 10;
-    options.ignore_sigpipe = true;
-    const RunResult run = vertprob({"1000000", "e"}, options);
-    EXPECT_EQ(run.out.size(), 10u);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "VERTPROB: write error: Broken pipe\n");
-}
-
-TEST(Vertprob, APipeNobodyReadsEndsEvenTheShortTextsBySigpipe) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}}) {
-        RunOptions options;
-        options.output = Output::broken_pipe;
-        const RunResult run = vertprob(arguments, options);
-        EXPECT_EQ(run.signal, SIGPIPE) << shown(arguments);
-        EXPECT_EQ(run.err, "") << shown(arguments);
-    }
-}
-
-TEST(Vertprob, OutOfMemoryIsReportedNotFollowed) {
-    for (const char* letter : {"e", "n", "g", "l"}) {
-        RunOptions options;
-        options.preload = {FAILING_NEW_PATH};
-        options.environment = {"FAILING_NEW=object"};
-        const RunResult run = vertprob({"1000", letter}, options);
-        EXPECT_EQ(run.out, banner) << letter;  // no header: there is no generator
-        EXPECT_EQ(run.err, "VERTPROB: out of memory\n") << letter;
-        EXPECT_EQ(run.status, 255) << letter;
-    }
-}
-
-TEST(Vertprob, OutOfMemoryWithTheOutputLostReportsBoth) {
-    RunOptions options;
-    options.output = Output::full_device;
-    options.preload = {FAILING_NEW_PATH};
-    options.environment = {"FAILING_NEW=object"};
-    const RunResult run = vertprob({"1000", "n"}, options);
-    EXPECT_EQ(run.err, "VERTPROB: out of memory\nVERTPROB: write error: No space left on device\n");
-    EXPECT_EQ(run.status, 2);
 }
 
 }  // namespace

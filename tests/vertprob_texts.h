@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kalmir/console/number_text.h"
+#include "kalmir/random/precision.h"
 
 namespace vertprob_texts {
 

@@ -1,14 +1,41 @@
 #include "kalmir/vertprob/sampler.h"
 
-#include <unistd.h>
+#include <cstddef>
+#include <cstring>
 #include <new>
+#include <span>
+#include <typeinfo>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
+#include "kalmir/console/decimal_counter.h"
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/precision.h"
 
 namespace kalmir::vertprob {
+
+std::int32_t exponential_variance(std::int16_t mean) {
+    return std::int32_t{mean} * mean;  // at most 2^30
+}
+
+std::int32_t normal_variance(std::int16_t deviation) {
+    return std::int32_t{deviation} * deviation;
+}
+
+float erlang_variance(std::int16_t mean, std::int16_t order) {
+    const extended k = order > 0 ? widen(order) : widen(1);
+    const extended q = widen(mean) / k;
+    return to_single(q * q * k);
+}
+
+double uniform_variance(std::int16_t bound1, std::int16_t bound2) {
+    const std::int64_t width = std::int64_t{bound2} - bound1;  // the square exact: at most 4294836225
+    return to_double(widen(width * width) / widen(12));
+}
+
+float uniform_centre(std::int16_t bound1, std::int16_t bound2) {
+    return to_single(widen(bound1 + bound2) / widen(2));
+}
 
 namespace {
 
@@ -21,13 +48,6 @@ void write_usage() {
     console << "\t\t n Normalverteilung (Erwartungswert,Standardabw)" << end_of_line;
     console << "\t\t g Gleichverteilung (Untere Grenze,Obere Grenze)" << end_of_line;
     console << "\t\t l Erlangverteilung (Erwartungswert,Ordnung)";
-}
-
-void report_out_of_memory() {
-    constexpr char message[] = "VERTPROB: out of memory\n";
-    if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) {
-        // Nothing more can be reported.
-    }
 }
 
 enum class Distribution { none, exponential, normal, uniform, erlang };
@@ -46,54 +66,45 @@ Distribution distribution_of(char letter) {
     }
 }
 
+// The header line of the chosen distribution with its theoretical variance.
+void write_header(Distribution distribution, std::int16_t p1, std::int16_t p2) {
+    switch (distribution) {
+    case Distribution::exponential:
+        console << "EXPONENTIALVERTEILT(" << p1 << ")";
+        console << "\t (theoret. Streuung: " << exponential_variance(p1) << " )" << end_of_line;
+        return;
+    case Distribution::normal:
+        console << "NORMALVERTEILT(" << p1 << "," << p2 << ")";
+        console << "\t (theoret. Streuung: " << normal_variance(p2) << " )" << end_of_line;
+        return;
+    case Distribution::erlang:
+        console << "ERLANGVERTEILT(" << p1 << "," << p2 << ")";
+        console << "\t (theoret. Streuung: " << erlang_variance(p1, p2) << " )" << end_of_line;
+        return;
+    case Distribution::uniform:
+        console << "GLEICHVERTEILT(" << p1 << "," << p2 << ")";
+        console << "\t (theoret. Streuung: " << uniform_variance(p1, p2) << " )" << end_of_line;
+        return;
+    case Distribution::none: return;
+    }
+}
+
 // The generator of the chosen distribution, with its centre (theoretical
-// mean), after writing the header line with its theoretical variance.
+// mean); no generator when memory runs out.
 struct Chosen {
     RandomGenerator* generator = nullptr;
     float centre = 0.0f;
 };
 
-Chosen create_and_describe(Distribution distribution, std::int16_t p1, std::int16_t p2) {
+Chosen create(Distribution distribution, std::int16_t p1, std::int16_t p2) {
     const auto mean = static_cast<float>(p1);
     switch (distribution) {
-    case Distribution::exponential: {
-        auto* generator = new (std::nothrow) ExponentialGenerator(mean);
-        if (generator == nullptr) return {};
-        const std::int32_t variance = std::int32_t{p1} * p1;  // at most 2^30
-        console << "EXPONENTIALVERTEILT(" << p1 << ")";
-        console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
-        return {generator, mean};
-    }
-    case Distribution::normal: {
-        auto* generator = new (std::nothrow) NormalGenerator(mean, static_cast<float>(p2));
-        if (generator == nullptr) return {};
-        const std::int32_t variance = std::int32_t{p2} * p2;
-        console << "NORMALVERTEILT(" << p1 << "," << p2 << ")";
-        console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
-        return {generator, mean};
-    }
-    case Distribution::erlang: {
-        auto* generator = new (std::nothrow) ErlangGenerator(mean, p2);
-        if (generator == nullptr) return {};
-        // (p1 / k)^2 * k for the order k the generator draws with.
-        const extended k = p2 > 0 ? widen(p2) : widen(1);
-        const extended q = widen(p1) / k;
-        const float variance = to_single(q * q * k);
-        console << "ERLANGVERTEILT(" << p1 << "," << p2 << ")";
-        console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
-        return {generator, mean};
-    }
-    case Distribution::uniform: {
-        auto* generator = new (std::nothrow) UniformGenerator(mean, static_cast<float>(p2));
-        if (generator == nullptr) return {};
-        // (p2 - p1)^2 / 12, the square exact (at most 4294836225).
-        const std::int64_t width = std::int64_t{p2} - p1;
-        const double variance = to_double(widen(width * width) / widen(12));
-        const float centre = to_single(widen(p1 + p2) / widen(2));
-        console << "GLEICHVERTEILT(" << p1 << "," << p2 << ")";
-        console << "\t (theoret. Streuung: " << variance << " )" << end_of_line;
-        return {generator, centre};
-    }
+    case Distribution::exponential: return {new (std::nothrow) ExponentialGenerator(mean), mean};
+    case Distribution::normal:
+        return {new (std::nothrow) NormalGenerator(mean, static_cast<float>(p2)), mean};
+    case Distribution::erlang: return {new (std::nothrow) ErlangGenerator(mean, p2), mean};
+    case Distribution::uniform:
+        return {new (std::nothrow) UniformGenerator(mean, static_cast<float>(p2)), uniform_centre(p1, p2)};
     case Distribution::none: break;
     }
     return {};
@@ -131,40 +142,122 @@ PreparedSample prepare_sample(int argc, char** argv) {
         return {};
     }
 
-    const Chosen chosen = create_and_describe(distribution, p1, p2);
+    const Chosen chosen = create(distribution, p1, p2);
     if (chosen.generator == nullptr) {
         report_out_of_memory();
-        return {};
+        return {false, vertprob_out_of_memory, {}};
     }
+    write_header(distribution, p1, p2);
 
     console << "Anzahl ZZ: " << count << end_of_line;
     return {true, vertprob_done, {chosen.generator, chosen.centre, count}};
 }
 
-int draw_sample(const Sample& sample) {
-    const std::int32_t count = sample.count;
-    const extended centre = widen(sample.centre);
+namespace {
 
+// The running sums of a sample, in draw order, and the running count.
+struct RunningSums {
+    extended centre;
     float sum = 0.0f;
     float square_sum = 0.0f;  // of the deviations from the centre
-    std::int32_t drawn = 0;
-    while (drawn < count) {
-        const float x = to_single(sample.generator->next());
+    DecimalCounter drawn{0};
+};
+
+// The progress text of a draw: "   \r" and the running count.
+constexpr char progress_text[] = "   \r";
+constexpr std::size_t progress_size = sizeof progress_text - 1;
+constexpr std::size_t progress_room = progress_size + DecimalCounter::max_store;
+
+// The progress text through the stream's items, at the buffer's end. Out of
+// line, with the count passed by value, so that the loop's count never has
+// its address taken and stays in registers.
+[[gnu::noinline]] void write_progress(DecimalCounter drawn) {
+    console << progress_text << drawn;
+}
+
+// Adds the values to the sums in turn and writes the progress text after
+// each. The sums and the count stay in locals and the texts are stored
+// straight into the stream's buffer while it has room for a whole one; at its
+// end a text goes through the stream's items, which write the same blocks.
+void add_values(std::span<const float> values, RunningSums& sums) {
+    const extended centre = sums.centre;
+    float sum = sums.sum;
+    float square_sum = sums.square_sum;
+    DecimalCounter drawn = sums.drawn;
+    std::span<char> room = console.free_space();
+    char* out = room.data();
+    std::size_t left = room.size();
+    for (const float x : values) {
         const extended deviation = widen(x) - centre;
         square_sum = add_to_single(square_sum, deviation * deviation);
         sum = add_to_single(sum, widen(x));
-        ++drawn;
-        console << "   \r" << drawn;
+        drawn.increment();
+        if (left >= progress_room) {
+            std::memcpy(out, progress_text, progress_size);
+            const std::size_t size = progress_size + drawn.write_to(out + progress_size);
+            out += size;
+            left -= size;
+        } else {
+            console.commit(room.size() - left);
+            write_progress(drawn);
+            room = console.free_space();
+            out = room.data();
+            left = room.size();
+        }
     }
+    console.commit(room.size() - left);
+    sums.sum = sum;
+    sums.square_sum = square_sum;
+    sums.drawn = drawn;
+}
 
-    const float mean = to_single(widen(sum) / widen(count));
+// The draws of a generator whose type is known, a block at a time from its
+// fill, which gives the values of successive next() calls.
+template <class Generator>
+void draw_blocks(Generator& generator, std::int32_t count, RunningSums& sums) {
+    constexpr std::int32_t block = 256;
+    float values[block];
+    for (std::int32_t left = count; left > 0; left -= block) {
+        const auto run = static_cast<std::size_t>(left < block ? left : block);
+        generator.fill(std::span<float>(values, run));
+        add_values(std::span<const float>(values, run), sums);
+    }
+}
+
+// The generator's own fill when its type is one of the four, else next().
+void draw_all(RandomGenerator& generator, std::int32_t count, RunningSums& sums) {
+    const std::type_info& type = typeid(generator);
+    if (type == typeid(ExponentialGenerator)) {
+        draw_blocks(static_cast<ExponentialGenerator&>(generator), count, sums);
+    } else if (type == typeid(NormalGenerator)) {
+        draw_blocks(static_cast<NormalGenerator&>(generator), count, sums);
+    } else if (type == typeid(UniformGenerator)) {
+        draw_blocks(static_cast<UniformGenerator&>(generator), count, sums);
+    } else if (type == typeid(ErlangGenerator)) {
+        draw_blocks(static_cast<ErlangGenerator&>(generator), count, sums);
+    } else {
+        for (std::int32_t drawn = 0; drawn < count; ++drawn) {
+            const float x = to_single(generator.next());
+            add_values(std::span<const float>(&x, 1), sums);
+        }
+    }
+}
+
+}  // namespace
+
+int draw_sample(const Sample& sample) {
+    const std::int32_t count = sample.count;
+    RunningSums sums{widen(sample.centre)};
+    draw_all(*sample.generator, count, sums);
+
+    const float mean = to_single(widen(sums.sum) / widen(count));
     console << end_of_line;
     console << "Mittelwert:" << mean << end_of_line;
 
     // count - 1 wraps as a 32-bit integer, so the most negative count divides
     // by 2^31 - 1 rather than overflowing.
     const auto divisor = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) - 1u);
-    const float variance = to_single(widen(square_sum) / widen(divisor));
+    const float variance = to_single(widen(sums.square_sum) / widen(divisor));
     console << "Empirische Streuung: " << variance << end_of_line;
 
     return vertprob_done;

@@ -8,8 +8,11 @@
 
 namespace kalmir::vertprob {
 
+// VERTPROB's exit statuses; a run whose output was lost ends with
+// lost_output_status (console_stream.h) instead.
 inline constexpr int vertprob_done = 0;
-inline constexpr int vertprob_refused = 255;  // usage text, argument errors, out of memory
+inline constexpr int vertprob_refused = 255;        // usage text, argument errors
+inline constexpr int vertprob_out_of_memory = 255;  // no memory for the generator
 
 // A run ready to draw: its generator and its header written.
 struct Sample {
@@ -25,6 +28,22 @@ struct PreparedSample {
     int status = vertprob_refused;
     Sample sample;
 };
+
+// The theoretical variances the header shows, from the parameters as read,
+// each at the width it is written with:
+// p1 squared, exact (at most 2^30).
+std::int32_t exponential_variance(std::int16_t mean);
+// p2 squared, exact.
+std::int32_t normal_variance(std::int16_t deviation);
+// (p1 / k)^2 * k for the order k the generator draws with (1 for an order of
+// 0 or less): quotient and products in extended precision, rounded once to
+// single.
+float erlang_variance(std::int16_t mean, std::int16_t order);
+// (p2 - p1)^2 / 12: the square exact, the quotient in extended precision,
+// rounded once to double.
+double uniform_variance(std::int16_t bound1, std::int16_t bound2);
+// The uniform distribution's centre, (p1 + p2) / 2 rounded to single.
+float uniform_centre(std::int16_t bound1, std::int16_t bound2);
 
 // Writes the banner, then either the usage text or an argument message, or
 // the header lines of the chosen distribution with its generator made.

@@ -146,13 +146,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 8) {
         double d = 0;
         std::memcpy(&d, data, sizeof d);
-        check(static_cast<long double>(d));
+        check(kalmir::widen(d));
     }
     if (size >= 4) {
         float f = 0;
         std::memcpy(&f, data, sizeof f);
-        // The stream writes a float as the double of the same value.
-        check(static_cast<long double>(static_cast<double>(f)));
+        // The stream writes a float as the double of the same value, which
+        // widens to the same extended value as the float.
+        check(kalmir::widen(f));
     }
     return 0;
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzArguments arguments("VERTPROB", data, size);
     const PreparedSample prepared = prepare_sample(arguments.argc(), arguments.argv());
     if (!prepared.ready) {
-        if (prepared.status != vertprob_refused) std::abort();
+        if (prepared.status != vertprob_refused && prepared.status != vertprob_out_of_memory) std::abort();
         return 0;
     }
     if (prepared.sample.generator == nullptr) std::abort();

@@ -393,9 +393,28 @@ GOLDEN_RUNS = [
 
 
 def golden_name(args, clock=1):
-    """1000_g_-20_10.out; a run from another clock second begins at<clock>_."""
+    """1000_g_-20_10.out; a run from another clock second begins at<clock>_.
+
+    The one encoding of the golden file names: tests/golden_test.cpp decodes
+    them by the same rule, one run per file. No argument may be empty or hold
+    "_", or the name would not decode.
+    """
+    if not args or any(a == "" or "_" in a for a in args):
+        raise ValueError(f"arguments without a golden file name: {args!r}")
     prefix = "" if clock == 1 else f"at{clock}_"
     return prefix + "_".join(args) + ".out"
+
+
+def golden_name_run(name):
+    """(clock, arguments) of a golden file name: golden_name undone."""
+    stem = name[:-len(".out")] if name.endswith(".out") else None
+    if not stem:
+        raise ValueError(f"not a golden file name: {name!r}")
+    clock = 1
+    if stem.startswith("at"):
+        prefix, _, stem = stem.partition("_")
+        clock = int(prefix[2:])
+    return clock, stem.split("_")
 
 
 def golden_run(line):
@@ -427,6 +446,12 @@ def self_test():
     def check(name, ok, detail=""):
         if not ok:
             failures.append(f"{name}: {detail}")
+
+    # Every golden run's file name decodes to that run.
+    for line in GOLDEN_RUNS:
+        clock, args = golden_run(line)
+        name = golden_name(args, clock)
+        check(f"golden name {name}", golden_name_run(name) == (clock, args), golden_name_run(name))
 
     # Lehmer sequence from state 1.
     source = Source(1)

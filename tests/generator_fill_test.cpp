@@ -1,0 +1,145 @@
+// The blocked draws against the serial ones: each fill must give the values
+// of successive next() calls, rounded to single precision as the sampler
+// stores them, and leave the shared state where those calls leave it.
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/random_generator.h"
+
+using namespace kalmir;
+
+namespace {
+
+// Clock seconds and states: small, near the modulus, above it (a state the
+// clock leaves unreduced), and the largest 32-bit one.
+const std::uint32_t seeds[] = {1u,          2u,          16807u,      1084121719u,
+                               2147483646u, 2147483648u, 4294967295u, 3000000000u};
+
+// Lengths around the fills' blocks of 128 and 256.
+const std::size_t lengths[] = {0, 1, 3, 4, 5, 127, 128, 129, 255, 256, 257, 1000};
+
+TEST(LehmerStates, FollowTheSerialChain) {
+    for (const std::uint32_t seed : seeds) {
+        std::vector<std::uint32_t> states(1031);
+        detail::lehmer_states(seed, states);
+        RandomGenerator::shared_seed = seed;
+        UniformGenerator serial;
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            (void)serial.unit_draw();
+            ASSERT_EQ(states[i], RandomGenerator::shared_seed) << "seed " << seed << ", step " << i + 1;
+        }
+    }
+}
+
+TEST(LehmerStates, UnitValueIsTheUnitDraw) {
+    UniformGenerator g;
+    for (const std::uint32_t state : {1u, 2u, 1073741824u, 2147483646u, 12345678u}) {
+        RandomGenerator::shared_seed = state;
+        const extended u = g.unit_draw();
+        EXPECT_EQ(widen(detail::unit_value(RandomGenerator::shared_seed)), u) << state;
+    }
+}
+
+struct Generators {
+    const char* name;
+    std::function<std::unique_ptr<RandomGenerator>()> make;
+    std::function<void(RandomGenerator&, std::span<float>)> fill;
+};
+
+template <class G>
+std::function<void(RandomGenerator&, std::span<float>)> fill_of() {
+    return [](RandomGenerator& g, std::span<float> values) { static_cast<G&>(g).fill(values); };
+}
+
+std::vector<Generators> all_generators() {
+    std::vector<Generators> all;
+    for (const float mean : {10.0f, -3.0f, 32767.0f, 0.0f}) {
+        all.push_back({"exponential", [=] { return std::make_unique<ExponentialGenerator>(mean); },
+                       fill_of<ExponentialGenerator>()});
+    }
+    for (const auto& [mean, sd] :
+         {std::pair{10.0f, 2.0f}, {-3.0f, -7.0f}, {-32768.0f, 32767.0f}, {0.0f, 0.0f}}) {
+        all.push_back({"normal", [m = mean, s = sd] { return std::make_unique<NormalGenerator>(m, s); },
+                       fill_of<NormalGenerator>()});
+    }
+    for (const auto& [a, b] : {std::pair{10.0f, 2.0f}, {-32768.0f, 32767.0f}, {5.0f, 5.0f}}) {
+        all.push_back({"uniform",
+                       [first = a, second = b] { return std::make_unique<UniformGenerator>(first, second); },
+                       fill_of<UniformGenerator>()});
+    }
+    for (const auto& [mean, order] : {std::pair<float, std::int16_t>{10.0f, 2},
+                                      {1000.0f, 10},
+                                      {7.0f, 300},
+                                      {-32768.0f, 32767},
+                                      {10.0f, -4},
+                                      {3.0f, 1}}) {
+        all.push_back({"erlang", [m = mean, k = order] { return std::make_unique<ErlangGenerator>(m, k); },
+                       fill_of<ErlangGenerator>()});
+    }
+    return all;
+}
+
+// Two fills in a row (a block's end inside a run) against as many next().
+TEST(GeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
+    for (const Generators& generators : all_generators()) {
+        for (const std::uint32_t seed : seeds) {
+            for (const std::size_t length : lengths) {
+                const bool long_order = std::string_view(generators.name) == "erlang" && length > 5;
+                const std::size_t n = long_order ? length / 8 : length;
+                const auto serial = generators.make();
+                RandomGenerator::shared_seed = seed;
+                std::vector<float> expected(2 * n);
+                for (float& value : expected) value = to_single(serial->next());
+                const std::uint32_t state_after = RandomGenerator::shared_seed;
+
+                const auto blocked = generators.make();
+                RandomGenerator::shared_seed = seed;
+                std::vector<float> values(2 * n);
+                generators.fill(*blocked, std::span<float>(values).first(n));
+                generators.fill(*blocked, std::span<float>(values).last(n));
+                ASSERT_EQ(RandomGenerator::shared_seed, state_after) << generators.name << " seed " << seed;
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    // Bit for bit: a NaN would compare unequal to itself.
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(values[i]),
+                              std::bit_cast<std::uint32_t>(expected[i]))
+                        << generators.name << " seed " << seed << " length " << n << " value " << i;
+                }
+            }
+        }
+    }
+}
+
+// A source whose modulus, multiplier or scale was changed draws one step at
+// a time, as next() does.
+TEST(GeneratorFill, AChangedSourceDrawsAsNext) {
+    for (const int change : {0, 1, 2}) {
+        ExponentialGenerator serial(10.0f);
+        ExponentialGenerator blocked(10.0f);
+        for (RandomGenerator* g :
+             {static_cast<RandomGenerator*>(&serial), static_cast<RandomGenerator*>(&blocked)}) {
+            if (change == 0) g->modulus = 2147483629u;
+            if (change == 1) g->multiplier = 48271u;
+            if (change == 2) g->scale = 0x1p-30f;
+        }
+        RandomGenerator::shared_seed = 12345;
+        std::vector<float> expected(300);
+        for (float& value : expected) value = to_single(serial.next());
+        const std::uint32_t state_after = RandomGenerator::shared_seed;
+        RandomGenerator::shared_seed = 12345;
+        std::vector<float> values(300);
+        blocked.fill(values);
+        EXPECT_EQ(values, expected) << change;
+        EXPECT_EQ(RandomGenerator::shared_seed, state_after) << change;
+    }
+}
+
+}  // namespace

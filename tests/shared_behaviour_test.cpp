@@ -1,0 +1,262 @@
+// What both programs do alike, end to end: lost output (a full device, a
+// closed standard output, a pipe nobody reads, with SIGPIPE ignored or not, a
+// reader that stops early), the clock seconds that would zero the state, a
+// terminal against a file, and running out of memory. One suite, run once for
+// each program's descriptor below.
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fitklass_texts.h"
+#include "program_run.h"
+#include "vertprob_texts.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// A command line and the output it is lost on.
+struct LostOutputRow {
+    Output output;
+    Arguments arguments;
+};
+
+// What the shared tests need to know of a program.
+struct Program {
+    const char* name;  // as its reports begin
+    const char* path;
+    // Command lines whose output is lost; on a broken pipe SIGPIPE is
+    // ignored, so that the loss is a write error like any other.
+    std::vector<LostOutputRow> lost_output;
+    // Short texts (usage, messages, short runs) that a pipe nobody reads ends
+    // by SIGPIPE all the same.
+    std::vector<Arguments> short_texts;
+    // A run long enough that a reader stopping after 10 bytes ends it early.
+    Arguments long_run;
+    // Runs from a clock second that would zero the state.
+    std::vector<Arguments> clock_runs;
+    // A completed run and its bytes, the same on every output.
+    Arguments completed;
+    std::string (*completed_out)();
+    // Out of memory: the runs, with each allocation made to fail, the output
+    // written before it, and the status.
+    std::vector<Arguments> out_of_memory_runs;
+    std::vector<std::string> failing_allocations;  // FAILING_NEW values
+    std::string out_before_out_of_memory;
+    int out_of_memory_status;
+};
+
+// How GoogleTest shows a program: by its name.
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
+
+std::string golden_1000_n() {
+    std::ifstream file(std::string(GOLDEN_DIR) + "/1000_n.out", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string fitklass_1000() {
+    return fitklass_texts::completed_run(100, 1000, "80", "120", "111.400002");
+}
+
+const Program vertprob{
+    "VERTPROB",
+    VERTPROB_PATH,
+    {
+        {Output::full_device, {"1000", "e"}},
+        {Output::full_device, {}},
+        {Output::full_device, {"1000", "x"}},
+        {Output::full_device, {"0", "e"}},
+        {Output::full_device, {"2", "e", "1", "2", "3"}},
+        {Output::full_device, {"-3", "n"}},
+        {Output::closed, {"1000", "g"}},
+        {Output::closed, {}},
+        {Output::closed, {"1000", "x"}},
+        {Output::closed, {"0", "e"}},
+        {Output::closed, {"2", "e", "1", "2", "3"}},
+        {Output::broken_pipe, {}},
+        {Output::broken_pipe, {"1000", "x"}},
+        {Output::broken_pipe, {"2", "e", "1", "2", "3"}},
+        {Output::broken_pipe, {"1000", "l"}},
+    },
+    {{}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}},
+    {"1000000", "e"},
+    {{"100", "e"},
+     {"100", "n"},
+     {"100", "g"},
+     {"100", "l"},
+     {"100", "E"},
+     {"100", "N"},
+     {"100", "G"},
+     {"100", "L"}},
+    {"1000", "n"},
+    golden_1000_n,
+    {{"1000", "e"}, {"1000", "n"}, {"1000", "g"}, {"1000", "l"}},
+    {"FAILING_NEW=object"},
+    vertprob_texts::banner,  // no header: there is no generator
+    255,
+};
+
+const Program fitklass{
+    "FITKLASS",
+    FITKLASS_PATH,
+    {
+        {Output::full_device, {"1000"}},
+        {Output::full_device, {"99"}},
+        {Output::full_device, {}},
+        {Output::full_device, {"100", "101"}},
+        {Output::closed, {"1000"}},
+        {Output::closed, {"99"}},
+        {Output::closed, {}},
+        {Output::closed, {"100", "101"}},
+        {Output::broken_pipe, {}},
+        {Output::broken_pipe, {"99"}},
+        {Output::broken_pipe, {"100", "101"}},
+        {Output::broken_pipe, {"100"}},
+    },
+    {{}, {"99"}, {"100", "101"}, {"100"}},
+    {"35000"},
+    {{"1000"}},
+    {"1000"},
+    fitklass_1000,
+    {{"1000"}},
+    {"FAILING_NEW=array", "FAILING_NEW=object"},
+    "",  // both allocations come before the first byte of output
+    1,
+};
+
+std::string reason_of(Output output) {
+    switch (output) {
+    case Output::full_device: return "No space left on device";
+    case Output::closed: return "Bad file descriptor";
+    case Output::broken_pipe: return "Broken pipe";
+    default: return "";
+    }
+}
+
+class SharedBehaviour : public testing::TestWithParam<Program> {
+protected:
+    RunResult run(const Arguments& arguments, const RunOptions& options = {}) const {
+        return run_program(GetParam().path, arguments, options);
+    }
+    std::string report(const std::string& what) const { return GetParam().name + (": " + what + "\n"); }
+};
+
+TEST_P(SharedBehaviour, LostOutputEndsWithStatus2) {
+    for (const LostOutputRow& row : GetParam().lost_output) {
+        RunOptions options;
+        options.output = row.output;
+        options.ignore_sigpipe = row.output == Output::broken_pipe;
+        const RunResult result = run(row.arguments, options);
+        EXPECT_EQ(result.status, 2) << reason_of(row.output) << shown(row.arguments);
+        EXPECT_EQ(result.err, report("write error: " + reason_of(row.output))) << shown(row.arguments);
+    }
+}
+
+TEST_P(SharedBehaviour, AReaderThatStopsEarlyEndsTheRunBySigpipe) {
+    RunOptions options;
+    options.output = Output::pipe;
+    options.read_limit = 10;
+    const RunResult result = run(GetParam().long_run, options);
+    EXPECT_EQ(result.out.size(), 10u);
+    EXPECT_EQ(result.signal, SIGPIPE);
+}
+
+TEST_P(SharedBehaviour, AReaderThatStopsEarlyWithSigpipeIgnoredEndsWithStatus2) {
+    RunOptions options;
+    options.output = Output::pipe;
+    options.read_limit = 10;
+    options.ignore_sigpipe = true;
+    const RunResult result = run(GetParam().long_run, options);
+    EXPECT_EQ(result.out.size(), 10u);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, report("write error: Broken pipe"));
+}
+
+TEST_P(SharedBehaviour, APipeNobodyReadsEndsEvenTheShortTextsBySigpipe) {
+    for (const Arguments& arguments : GetParam().short_texts) {
+        RunOptions options;
+        options.output = Output::broken_pipe;
+        const RunResult result = run(arguments, options);
+        EXPECT_EQ(result.signal, SIGPIPE) << shown(arguments);
+        EXPECT_EQ(result.err, "") << shown(arguments);
+    }
+}
+
+TEST_P(SharedBehaviour, AClockThatWouldZeroTheStateStartsOneSecondLater) {
+    for (const long long clock :
+         {0LL, 2147483647LL, 4294967294LL, 4294967296LL /* 2^32: the state's 32 bits hold 0 */}) {
+        for (const Arguments& arguments : GetParam().clock_runs) {
+            RunOptions at_clock;
+            at_clock.clock = clock;
+            RunOptions a_second_later;
+            a_second_later.clock = clock + 1;
+            const RunResult result = run(arguments, at_clock);
+            EXPECT_EQ(result.status, 0) << clock << shown(arguments);
+            EXPECT_EQ(result.out, run(arguments, a_second_later).out) << clock << shown(arguments);
+        }
+    }
+}
+
+TEST_P(SharedBehaviour, EveryOutputReceivesTheSameBytes) {
+    const std::string expected = GetParam().completed_out();
+    for (const Output output : {Output::file, Output::terminal, Output::pipe}) {
+        RunOptions options;
+        options.output = output;
+        const RunResult result = run(GetParam().completed, options);
+        EXPECT_EQ(result.out, expected) << static_cast<int>(output);
+        EXPECT_EQ(result.status, 0) << static_cast<int>(output);
+        EXPECT_EQ(result.err, "") << static_cast<int>(output);
+    }
+    RunOptions null_device;
+    null_device.output = Output::null_device;
+    EXPECT_EQ(run(GetParam().completed, null_device).status, 0);
+}
+
+TEST_P(SharedBehaviour, OutOfMemoryIsReportedNotFollowed) {
+    for (const Arguments& arguments : GetParam().out_of_memory_runs) {
+        for (const std::string& failing : GetParam().failing_allocations) {
+            RunOptions options;
+            options.preload = {FAILING_NEW_PATH};
+            options.environment = {failing};
+            const RunResult result = run(arguments, options);
+            EXPECT_EQ(result.out, GetParam().out_before_out_of_memory) << failing << shown(arguments);
+            EXPECT_EQ(result.err, report("out of memory")) << failing << shown(arguments);
+            EXPECT_EQ(result.status, GetParam().out_of_memory_status) << failing << shown(arguments);
+        }
+    }
+}
+
+// Output lost before memory runs out is reported after it, and the run ends
+// with the lost-output status; with nothing written yet, nothing is lost.
+TEST_P(SharedBehaviour, OutOfMemoryWithTheOutputLost) {
+    const bool wrote = !GetParam().out_before_out_of_memory.empty();
+    for (const Arguments& arguments : GetParam().out_of_memory_runs) {
+        for (const std::string& failing : GetParam().failing_allocations) {
+            RunOptions options;
+            options.output = Output::full_device;
+            options.preload = {FAILING_NEW_PATH};
+            options.environment = {failing};
+            const RunResult result = run(arguments, options);
+            EXPECT_EQ(result.err,
+                      report("out of memory") + (wrote ? report("write error: No space left on device") : ""))
+                << failing << shown(arguments);
+            EXPECT_EQ(result.status, wrote ? 2 : GetParam().out_of_memory_status)
+                << failing << shown(arguments);
+        }
+    }
+}
+
+std::string program_name(const testing::TestParamInfo<Program>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SharedBehaviour, testing::Values(vertprob, fitklass), program_name);
+
+}  // namespace
