@@ -177,6 +177,13 @@ soft_extended pack(bool negative, rounded r) {
     return soft_extended::from_bits(static_cast<std::uint16_t>(sign | r.biased_exponent), r.significand);
 }
 
+// A value that needs no rounding: significand * 2^(exponent - 63), the
+// significand normalised and the exponent within the normal range (every
+// integer, float and double is such a value).
+soft_extended exact_extended(bool negative, std::uint64_t significand, int exponent) {
+    return pack(negative, {significand, exponent + extended_format.bias});
+}
+
 soft_extended round_to_extended(bool negative, wide sig, int exponent) {
     return pack(negative, round_to(extended_format, sig, exponent));
 }
@@ -281,7 +288,7 @@ soft_extended abs(soft_extended x) {
 soft_extended soft_extended::from_integer(bool negative, std::uint64_t magnitude) {
     if (magnitude == 0) return {};
     const int n = std::countl_zero(magnitude);
-    return round_to_extended(negative, {magnitude << n, 0}, 63 - n);  // exact
+    return exact_extended(negative, magnitude << n, 63 - n);
 }
 
 // A double or float, decoded from its bits: exact in the wider format.
@@ -304,11 +311,10 @@ soft_extended::soft_extended(double value) {
         *this = signed_zero(negative);
         return;
     }
-    // The significand at bit 127, so that round_to sees nothing to round.
     const std::uint64_t m = (biased == 0 ? 0 : std::uint64_t{1} << 52) | fraction;
     const int n = std::countl_zero(m);
     const int exponent = (biased == 0 ? 1 : biased) - double_format.bias + 11 - n;
-    *this = round_to_extended(negative, {m << n, 0}, exponent);
+    *this = exact_extended(negative, m << n, exponent);
 }
 
 soft_extended::soft_extended(float value) : soft_extended(static_cast<double>(value)) {}  // exact
