@@ -25,10 +25,13 @@ BENCHMARK(BM_integer_text);
 
 // Small, large, fixed and scientific, and values just below a rounding step.
 void BM_real_text(benchmark::State& state) {
-    const std::vector<long double> values = {
-        0.5L,        100.0L,       98.76000213623046875L,  1e-4L,    1.2345675e-5L, 16777216.0L,
-        16777217.0L, 9.9999995e7L, 3.4028234663852886e38L, 1.4e-45L, -0.0999999L,   147.304886L,
-    };
+    // Doubles widened, so that the values are the same whichever type holds
+    // extended values.
+    std::vector<extended> values;
+    for (const double v : {0.5, 100.0, 98.76000213623046875, 1e-4, 1.2345675e-5, 16777216.0, 16777217.0,
+                           9.9999995e7, 3.4028234663852886e38, 1.4e-45, -0.0999999, 147.304886}) {
+        values.push_back(widen(v));
+    }
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(real_text(values[i]));

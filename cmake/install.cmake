@@ -23,6 +23,11 @@ install(FILES ${PROJECT_BINARY_DIR}/kalmirConfig.cmake ${PROJECT_BINARY_DIR}/kal
 # wherever the tree is installed (cmake --install --prefix, the .deb).
 file(RELATIVE_PATH KALMIR_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" KALMIR_PC_TO_PREFIX "${KALMIR_PC_TO_PREFIX}")
+# The software extended type is part of the interface: consumers define it too.
+set(KALMIR_PC_DEFINES "")
+if(KALMIR_SOFT_EXTENDED)
+  set(KALMIR_PC_DEFINES "-DKALMIR_SOFT_EXTENDED ")
+endif()
 configure_file(cmake/kalmir.pc.in ${PROJECT_BINARY_DIR}/kalmir.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kalmir.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -11,9 +11,9 @@
 //                            single-precision accumulations of the programs
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 // Fast-math lets the compiler reassociate, contract and drop the roundings the
 // output depends on; the inline draws would then change in the consumer.
@@ -21,31 +21,47 @@
 #error "kalmir's arithmetic is part of its results: do not compile it with -ffast-math"
 #endif
 
+// The extended format is the hardware's long double where that is the x87
+// format (x86-64, i386), and a software type with the x87's results elsewhere
+// (aarch64, whose long double is binary128), or where KALMIR_SOFT_EXTENDED is
+// defined (the build option of the same name, which tests the software type
+// against the hardware).
+#if defined(KALMIR_SOFT_EXTENDED) || !(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
+#define KALMIR_EXTENDED_IN_SOFTWARE 1
+#include "kalmir/random/internal/soft_extended.h"
+#else
+#define KALMIR_EXTENDED_IN_SOFTWARE 0
+#endif
+
 namespace kalmir {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the arithmetic is x87 extended precision: long double must have a 64-bit significand");
-
 // The extended format of the arithmetic.
+#if KALMIR_EXTENDED_IN_SOFTWARE
+using extended = detail::soft_extended;
+#define KALMIR_EXTENDED_CONSTEXPR inline
+#else
 using extended = long double;
+#define KALMIR_EXTENDED_CONSTEXPR constexpr
+#endif
 
 // Widening is exact: the extended format holds every float, every double and
 // every integer of up to 64 bits.
-constexpr extended widen(float value) {
+KALMIR_EXTENDED_CONSTEXPR extended widen(float value) {
     return static_cast<extended>(value);
 }
-constexpr extended widen(double value) {
+KALMIR_EXTENDED_CONSTEXPR extended widen(double value) {
     return static_cast<extended>(value);
 }
-constexpr extended widen(std::int32_t value) {
+KALMIR_EXTENDED_CONSTEXPR extended widen(std::int32_t value) {
     return static_cast<extended>(value);
 }
-constexpr extended widen(std::uint32_t value) {
+KALMIR_EXTENDED_CONSTEXPR extended widen(std::uint32_t value) {
     return static_cast<extended>(value);
 }
-constexpr extended widen(std::int64_t value) {
+KALMIR_EXTENDED_CONSTEXPR extended widen(std::int64_t value) {
     return static_cast<extended>(value);
 }
+#undef KALMIR_EXTENDED_CONSTEXPR
 
 // A value stored in a single-precision field or variable: rounded once, to
 // nearest even, straight from extended (never through double, which could
@@ -70,6 +86,13 @@ inline float add_to_single(float sum, extended term) {
 }
 
 // What the real-text rule asks of a value besides arithmetic.
+#if KALMIR_EXTENDED_IN_SOFTWARE
+// The software type's own (binary_exponent as std::ilogb), so that argument-
+// dependent lookup finds no second candidate.
+using detail::binary_exponent;
+using detail::is_inf;
+using detail::is_nan;
+#else
 inline bool is_nan(extended value) {
     return std::isnan(value);
 }
@@ -80,6 +103,7 @@ inline bool is_inf(extended value) {
 inline int binary_exponent(extended value) {
     return std::ilogb(value);
 }
+#endif
 // The integer part of a value in [0, 10): truncation toward zero.
 inline int integer_part(extended value) {
     return static_cast<int>(value);

@@ -10,12 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include "extended_values.h"
+
 using namespace kalmir;
+using kalmir::testing_support::as_long_double;
 
 namespace {
 
-// EXPECT_NEAR in extended precision.
-testing::AssertionResult within(long double actual, long double expected, long double tolerance) {
+// EXPECT_NEAR in long double, which holds every extended value.
+template <class Real>
+testing::AssertionResult within(Real extended_actual, long double expected, long double tolerance) {
+    const long double actual = as_long_double(extended_actual);
     if (std::fabs(actual - expected) <= tolerance) return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << std::setprecision(21) << actual << " is not within " << tolerance << " of " << expected;
@@ -40,9 +45,9 @@ TEST_F(DistributionGenerators, ExponentialFromTheFirstThreeDraws) {
 TEST_F(DistributionGenerators, ExponentialIsReturnedInExtendedPrecision) {
     // -mean * ln u is not rounded: the product needs more bits than a double.
     ExponentialGenerator g(10.0f);
-    const long double v = g.next();
+    const extended v = g.next();
     EXPECT_NE(widen(to_double(v)), v);
-    EXPECT_EQ(v, widen(-10.0f) * widen(std::log(std::ldexp(16807.0, -31))));
+    EXPECT_EQ(v, -widen(10.0f) * widen(std::log(std::ldexp(16807.0, -31))));
 }
 
 // States whose first variate comes out right only if the intermediate values
@@ -52,7 +57,7 @@ TEST(ExtendedPrecision, ShowsInTheVariatesFromTheseStates) {
     struct Case {
         const char* what;
         std::uint32_t state;
-        std::function<long double()> draw;
+        std::function<extended()> draw;
         float variate;
     };
     const Case table[] = {
@@ -81,11 +86,11 @@ TEST_F(DistributionGenerators, NormalRejectsAPairOutsideTheCircle) {
     // The first pair (x = -0.99998432, y = -0.73692441) has s = 1.543 and is
     // rejected; the second gives w = 1.6015922 and 2 w + 10.
     NormalGenerator g(10.0f, 2.0f);
-    const long double v = g.next();
+    const extended v = g.next();
     EXPECT_TRUE(within(v, 13.2031844L, 5e-8L));
     EXPECT_EQ(RandomGenerator::shared_seed, state_after[4]);  // four unit draws
 
-    const long double w = (v - 10.0L) / 2.0L;  // exact here
+    const extended w = (v - widen(10.0f)) / widen(2.0f);  // exact here
     EXPECT_TRUE(within(w, 1.6015922L, 5e-8L));
     EXPECT_EQ(widen(to_single(w)), w);  // w is single precision
 }
@@ -125,7 +130,7 @@ TEST_F(DistributionGenerators, ErlangSumsItsOrderOfStages) {
         ErlangGenerator g(10.0f, c.built_with);
         EXPECT_EQ(g.order, c.order);
         EXPECT_EQ(g.mean, 10.0f);
-        const long double v = g.next();
+        const extended v = g.next();
         EXPECT_TRUE(within(v, c.first_draw, 5e-6L)) << "order " << c.built_with;
         EXPECT_EQ(widen(to_single(v)), v);  // a single-precision sum
         EXPECT_EQ(RandomGenerator::shared_seed, state_after[c.order]);
@@ -137,7 +142,7 @@ TEST_F(DistributionGenerators, ErlangOfOrderOneIsTheRoundedExponential) {
     ExponentialGenerator exponential(10.0f);
     for (int i = 0; i < 1000; ++i) {
         const std::uint32_t state = RandomGenerator::shared_seed;
-        const long double e = erlang.next();
+        const extended e = erlang.next();
         RandomGenerator::shared_seed = state;
         EXPECT_EQ(e, widen(to_single(exponential.next())));
     }
@@ -162,7 +167,7 @@ TEST_F(DistributionGenerators, ObjectsOfDifferentClassesShareOneSequence) {
     UniformGenerator uniform;
     EXPECT_TRUE(within(exponential.next(), 117.58011852L, 5e-9L));
     constant.next();
-    EXPECT_EQ(uniform.unit_draw(), std::ldexp(widen(state_after[2]), -31));
+    EXPECT_EQ(uniform.unit_draw(), widen(std::ldexp(static_cast<double>(state_after[2]), -31)));
     EXPECT_TRUE(within(exponential.next(), 2.80236100L, 5e-9L));
 }
 
@@ -196,7 +201,7 @@ TEST(DistributionMoments, LargeSamplesShowTheTheoreticalMoments) {
         long double sum = 0.0L;
         long double square_sum = 0.0L;
         for (int i = 0; i < n; ++i) {
-            const long double x = g->next();
+            const long double x = as_long_double(g->next());
             sum += x;
             square_sum += (x - m.mean) * (x - m.mean);
         }
@@ -214,7 +219,7 @@ TEST(DistributionMoments, NormalHasTheRightShareWithinOneStandardDeviation) {
     NormalGenerator g(-3.0f, 0.5f);
     int inside = 0;
     for (int i = 0; i < n; ++i) {
-        if (std::fabs(g.next() + 3.0L) < 0.5L) ++inside;
+        if (std::fabs(as_long_double(g.next()) + 3.0L) < 0.5L) ++inside;
     }
     EXPECT_TRUE(within(static_cast<long double>(inside) / n, p, 4.0L * std::sqrt(p * (1.0L - p) / n)));
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -22,16 +23,22 @@ NothrowNew next(const char* name) {
     return reinterpret_cast<NothrowNew>(dlsym(RTLD_NEXT, name));
 }
 
+// The mangled names spell std::size_t as unsigned long (m) on 64-bit targets,
+// unsigned int (j) on 32-bit ones.
+constexpr bool size_is_long = std::is_same_v<std::size_t, unsigned long>;
+constexpr const char* object_new = size_is_long ? "_ZnwmRKSt9nothrow_t" : "_ZnwjRKSt9nothrow_t";
+constexpr const char* array_new = size_is_long ? "_ZnamRKSt9nothrow_t" : "_ZnajRKSt9nothrow_t";
+
 }  // namespace
 
 void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
     if (fails("object")) return nullptr;
-    static const NothrowNew next_new = next("_ZnwmRKSt9nothrow_t");
+    static const NothrowNew next_new = next(object_new);
     return next_new(size, tag);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     if (fails("array")) return nullptr;
-    static const NothrowNew next_new = next("_ZnamRKSt9nothrow_t");
+    static const NothrowNew next_new = next(array_new);
     return next_new(size, tag);
 }

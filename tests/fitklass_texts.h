@@ -50,7 +50,8 @@ inline std::string expected_statistic(int count, int classes) {
     std::vector<std::int32_t> counters(static_cast<std::size_t>(classes), 0);
     std::minstd_rand0 source(1);
     for (int i = 0; i < count; ++i) {
-        const float u = to_single(std::ldexp(widen(static_cast<std::uint32_t>(source())), -31));
+        const float u =
+            to_single(widen(std::ldexp(static_cast<double>(source()), -31)));  // exact as a double
         int c = 0;
         while (c < classes - 1 && u > bounds[static_cast<std::size_t>(c)]) ++c;
         ++counters[static_cast<std::size_t>(c)];

@@ -18,8 +18,12 @@ struct RealCase {
     const char* text;
 };
 
+// Every value of the tables is a double (or a float), so it is exact in the
+// extended type whether that is long double or the software type.
 std::string text_of(long double value) {
-    return std::string(real_text(value).view());
+    const auto as_double = static_cast<double>(value);
+    EXPECT_TRUE(std::isnan(value) || static_cast<long double>(as_double) == value) << "not a double";
+    return std::string(real_text(widen(as_double)).view());
 }
 
 // Each value as the double (or, where marked, the float) a program hands in.
@@ -31,10 +35,10 @@ TEST_P(DoubleText, MatchesTheRule) {
 }
 
 long double d(double v) {
-    return widen(v);
+    return static_cast<long double>(v);
 }
 long double f(float v) {
-    return widen(v);
+    return static_cast<long double>(v);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +96,8 @@ TEST(RealText, EveryBinaryExponentReadsBackAsItsValue) {
     // with a digit (in scientific notation from 1 to 9) and reads back within a unit of its last place.
     for (int e = -1074; e <= 1023; ++e) {
         const long double low = std::ldexp(1.0L, e);
-        const long double high = e < -1022 ? low : widen(std::nextafter(std::ldexp(1.0, e + 1), 0.0));
+        const long double high =
+            e < -1022 ? low : static_cast<long double>(std::nextafter(std::ldexp(1.0, e + 1), 0.0));
         for (const long double value : {low, high}) {
             const std::string text = text_of(value);
             const bool fixed = text.find('e') == std::string::npos;
@@ -134,14 +139,14 @@ TEST(RealTextSteps, TheExponentEstimateMissesByTheDocumentedAmounts) {
 }
 
 struct ScaledCase {
-    long double magnitude;
+    double magnitude;
     int exponent;  // after the rounding
     bool fixed;
     long long leading;  // the first seven digits taken
 };
 
 // The digits a text takes, as one integer.
-long long leading_digits(long double digits) {
+long long leading_digits(extended digits) {
     long long n = 0;
     for (int i = 0; i < 7; ++i) {
         const int digit = integer_part(digits);
@@ -153,33 +158,33 @@ long long leading_digits(long double digits) {
 
 TEST(RealTextSteps, ScalingAndRoundingTable) {
     const ScaledCase table[] = {
-        {d(1.0), 0, true, 1000000},
-        {d(816.75), 2, true, 8167500},
+        {1.0, 0, true, 1000000},
+        {816.75, 2, true, 8167500},
         // The estimate leaves two digits before the point: the notation is
         // chosen with its exponent (6, fixed), the division by 10 comes after
         // the rounding.
-        {d(16777215.0), 7, true, 1677721},
-        {d(123456789.0), 8, false, 1234567},
+        {16777215.0, 7, true, 1677721},
+        {123456789.0, 8, false, 1234567},
         // Rounding carries into a new digit: the exponent goes up, the
         // notation stays.
-        {d(9999999.9999999), 7, true, 1000000},
-        {d(0.99999999), 0, true, 1000000},
-        {d(0.000099999999), -4, false, 1000000},
+        {9999999.9999999, 7, true, 1000000},
+        {0.99999999, 0, true, 1000000},
+        {0.000099999999, -4, false, 1000000},
         // The rounding sum is exactly 10 in extended precision.
-        {d(99999995.0), 8, false, 1000000},
+        {99999995.0, 8, false, 1000000},
         // The estimate two too large: two steps of the scaling up.
-        {std::ldexp(1.0L, -877), -265, false, 9924161},
-        {std::ldexp(1.0L, -681), -206, false, 9967195},
+        {std::ldexp(1.0, -877), -265, false, 9924161},
+        {std::ldexp(1.0, -681), -206, false, 9967195},
         // The estimate one too small: two digits before the point, so the
         // rounding is added at the seventh significant digit and cuts it
         // (1.0076418... is written 1.007641e+264).
-        {std::ldexp(1.0L, 877), 264, false, 1007641},
-        {std::ldexp(1.0L, 681), 205, false, 1003291},
-        {d(4.9406564584124654e-324), -324, false, 4940656},
-        {d(1.7976931348623157e308), 308, false, 1797693},
+        {std::ldexp(1.0, 877), 264, false, 1007641},
+        {std::ldexp(1.0, 681), 205, false, 1003291},
+        {4.9406564584124654e-324, -324, false, 4940656},
+        {1.7976931348623157e308, 308, false, 1797693},
     };
     for (const ScaledCase& c : table) {
-        const detail::ScaledReal scaled = detail::scale_and_round(c.magnitude);
+        const detail::ScaledReal scaled = detail::scale_and_round(widen(c.magnitude));
         EXPECT_EQ(scaled.exponent, c.exponent) << text_of(c.magnitude);
         EXPECT_EQ(scaled.fixed, c.fixed) << text_of(c.magnitude);
         EXPECT_GE(scaled.digits, widen(1)) << text_of(c.magnitude);

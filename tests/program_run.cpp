@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -46,13 +48,15 @@ std::vector<std::string> run_environment(const RunOptions& options) {
     const std::string sanitizer_runtime = SANITIZER_RUNTIME_PATH;
     std::vector<std::string> libraries = options.preload;
     if (!sanitizer_runtime.empty()) libraries.push_back(sanitizer_runtime);
-    if (stop_clock) libraries.push_back(LIBFAKETIME_PATH);
+    if (stop_clock) libraries.push_back(STOPPED_CLOCK_PRELOAD);
     std::string preload;
     for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
     std::vector<std::string> environment{"LD_PRELOAD=" + preload};
-    if (stop_clock) {
+    if (stop_clock && STOPPED_CLOCK_BY_LIBFAKETIME) {
         environment.insert(environment.end(),
                            {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
+    } else if (stop_clock) {
+        environment.push_back("STOPPED_CLOCK_SECONDS=" + std::to_string(options.clock));
     }
     // The programs are built with the test's sanitizers and take their
     // settings.
@@ -113,6 +117,46 @@ OutputEnds open_output(Output output) {
     return ends;
 }
 
+// The words of a command line without quoting.
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start) result.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+// A cross-built program runs under the emulator, which is given the program's
+// name and its preloads (LD_PRELOAD in the emulator's own environment would
+// load them into the emulator); the first environment entry is LD_PRELOAD.
+// Returns the file to execute.
+std::string under_emulator(const std::string& path, std::vector<std::string>& argv_text,
+                           std::vector<std::string>& env_text) {
+    const std::vector<std::string> emulator = words(PROGRAM_EMULATOR);
+    if (emulator.empty()) return path;
+    std::vector<std::string> emulated = emulator;
+    emulated.insert(emulated.end(), {"-0", argv_text.front(), "-E", env_text.front(), path});
+    argv_text.erase(argv_text.begin());
+    argv_text.insert(argv_text.begin(), emulated.begin(), emulated.end());
+    env_text.erase(env_text.begin());
+    return emulator.front();
+}
+
+// fork(), but on 32-bit x86 the bare system call: under qemu-i386 (7.2) the
+// child of glibc's fork crashes or hangs before it gets to execve. The child
+// here only makes system calls until execve, so it needs none of the C
+// library's bookkeeping after a fork.
+pid_t start_child() {
+#ifdef __i386__
+    return static_cast<pid_t>(syscall(SYS_fork));
+#else
+    return fork();
+#endif
+}
+
 // A NULL-terminated vector of the texts' characters, for execve.
 std::vector<char*> c_strings(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
@@ -126,9 +170,10 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
 // standard error err_file.
 pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::vector<std::string> env_text,
             const RunOptions& options, int out_child, int err_file) {
+    const std::string executable = under_emulator(path, argv_text, env_text);
     std::vector<char*> argv = c_strings(argv_text);
     std::vector<char*> envp = c_strings(env_text);
-    const pid_t child = fork();
+    const pid_t child = start_child();
     if (child == 0) {
         (void)std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -142,7 +187,7 @@ pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::ve
         // A program that hangs would keep a pipe or terminal reader waiting for
         // ever; the alarm survives execve and ends it instead.
         alarm(options.time_limit);
-        execve(path.c_str(), argv.data(), envp.data());
+        execve(executable.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     return child;

@@ -1,6 +1,7 @@
 // Runs a built program as a user would: its own process, an argument vector,
-// standard output on a file, pipe, terminal or device, and the clock stopped by
-// libfaketime at a chosen second.
+// standard output on a file, pipe, terminal or device, and the clock stopped at
+// a chosen second (by libfaketime, or in a cross build under its emulator by
+// the test's own preload, stopped_clock).
 #pragma once
 
 #include <cstddef>

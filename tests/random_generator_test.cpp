@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "extended_values.h"
+
 using namespace kalmir;
 
 namespace {
 
-long double exact_draw(std::uint32_t state) {
-    return std::ldexp(widen(state), -31);
+// state * 2^-31, exact in a double.
+extended exact_draw(std::uint32_t state) {
+    return widen(std::ldexp(static_cast<double>(state), -31));
 }
 
 class UniformSource : public testing::Test {
@@ -51,9 +54,9 @@ TEST_F(UniformSource, AgreesWithTheStandardMinimalGenerator) {
 TEST_F(UniformSource, DrawsLieStrictlyInsideTheUnitInterval) {
     UniformGenerator g;
     RandomGenerator::shared_seed = 1407677000;  // 16807^-1: the next state is 1
-    EXPECT_EQ(g.unit_draw(), std::ldexp(1.0L, -31));
+    EXPECT_EQ(g.unit_draw(), widen(0x1p-31));
     RandomGenerator::shared_seed = 739806647;  // the next state is 2^31 - 2
-    EXPECT_EQ(g.unit_draw(), 1.0L - std::ldexp(1.0L, -30));
+    EXPECT_EQ(g.unit_draw(), widen(1.0 - 0x1p-30));
 }
 
 TEST_F(UniformSource, TheFirstStepReducesAClockStateAboveTheModulus) {
@@ -72,8 +75,8 @@ TEST_F(UniformSource, AZeroStateStaysZero) {
     UniformGenerator g;
     for (const std::uint32_t state : {0u, 2147483647u, 4294967294u}) {
         RandomGenerator::shared_seed = state;
-        EXPECT_EQ(g.unit_draw(), 0.0L);
-        EXPECT_EQ(g.unit_draw(), 0.0L);
+        EXPECT_EQ(g.unit_draw(), widen(0.0));
+        EXPECT_EQ(g.unit_draw(), widen(0.0));
     }
 }
 
@@ -104,13 +107,13 @@ TEST_F(UniformSource, UniformBoundsAreOrdered) {
 
 TEST_F(UniformSource, UniformDrawScalesTheUnitDraw) {
     UniformGenerator descending(10.0f, 2.0f);
-    EXPECT_EQ(descending.next(), 2.0L + 8.0L * exact_draw(16807));  // about 2.0000626109540462
+    EXPECT_EQ(descending.next(), widen(2.0f) + widen(8.0f) * exact_draw(16807));  // about 2.0000626109540462
     RandomGenerator::shared_seed = 1;
     UniformGenerator standard;
-    EXPECT_EQ(standard.next(), 10000.0L * exact_draw(16807));  // about 0.07826369255781174
+    EXPECT_EQ(standard.next(), widen(10000.0f) * exact_draw(16807));  // about 0.07826369255781174
 
     UniformGenerator equal(3.5f, 3.5f);
-    EXPECT_EQ(equal.next(), 3.5L);
+    EXPECT_EQ(equal.next(), widen(3.5f));
     EXPECT_EQ(RandomGenerator::shared_seed, 282475249u) << "an equal-bounds draw still steps";
 }
 

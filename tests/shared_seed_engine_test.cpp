@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "extended_values.h"
+
 #include "kalmir/random/distribution_generators.h"
 
 using namespace kalmir;
@@ -40,9 +42,9 @@ TEST(SharedSeedEngine, TakesTheStepOfTheUnitDraw) {
     SharedSeedEngine engine;
     for (const std::uint32_t seed : seeds) {
         RandomGenerator::shared_seed = seed;
-        const long double draw = uniform.unit_draw();
+        const extended draw = uniform.unit_draw();
         RandomGenerator::shared_seed = seed;
-        EXPECT_EQ(std::ldexp(static_cast<long double>(engine()), -31), draw) << seed;
+        EXPECT_EQ(widen(std::ldexp(static_cast<double>(engine()), -31)), draw) << seed;
     }
 }
 
@@ -56,7 +58,7 @@ TEST(SharedSeedEngine, InterleavesWithTheGeneratorsOnOneState) {
         switch (i % 3) {
         case 0: EXPECT_EQ(SharedSeedEngine{}(), expected) << i; break;
         case 1:
-            EXPECT_EQ(uniform.unit_draw(), std::ldexp(static_cast<long double>(expected), -31)) << i;
+            EXPECT_EQ(uniform.unit_draw(), widen(std::ldexp(static_cast<double>(expected), -31))) << i;
             break;
         default:
             exponential.next();  // one unit draw

@@ -124,9 +124,9 @@ TEST(Vertprob, ShortExponentialRunsFromTheFirstDraws) {
     using kalmir::extended;
     using kalmir::to_single;
     using kalmir::widen;
-    const float x1 = to_single(117.58011852L);
-    const float x2 = to_single(20.28461107L);
-    const float x3 = to_single(2.80236100L);
+    const float x1 = static_cast<float>(117.58011852L);
+    const float x2 = static_cast<float>(20.28461107L);
+    const float x3 = static_cast<float>(2.80236100L);
     auto square = [](float x) {
         const extended deviation = widen(x) - widen(10);
         return deviation * deviation;

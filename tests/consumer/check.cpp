@@ -23,10 +23,13 @@
 
 namespace {
 
-bool agree(const char* what, long double value, long double expected) {
+// The draws are exact as doubles, whichever type kalmir::extended is (long
+// double, or the software extended type where long double is not the x87
+// format): both convert to double explicitly.
+bool agree(const char* what, double value, double expected) {
     if (value == expected) return true;
     static_cast<void>(
-        std::fprintf(stderr, "consumer: %s gave %.21Lg, expected %.21Lg\n", what, value, expected));
+        std::fprintf(stderr, "consumer: %s gave %.17g, expected %.17g\n", what, value, expected));
     return false;
 }
 
@@ -46,10 +49,15 @@ int main(int argc, char** argv) {
     kalmir::UniformGenerator unit(0.0f, 1.0f);
     kalmir::SharedSeedEngine engine;
     for (int i = 0; i < 1000; ++i) {
-        const auto state = static_cast<long double>(reference());
+        const auto state = static_cast<double>(reference());
         switch (i % 3) {
-        case 0: ok &= agree("unit_draw", unit.unit_draw(), std::ldexp(state, -31)); break;
-        case 1: ok &= agree("UniformGenerator(0, 1).next", unit.next(), std::ldexp(state, -31)); break;
+        case 0:
+            ok &= agree("unit_draw", static_cast<double>(unit.unit_draw()), std::ldexp(state, -31));
+            break;
+        case 1:
+            ok &= agree("UniformGenerator(0, 1).next", static_cast<double>(unit.next()),
+                        std::ldexp(state, -31));
+            break;
         default: ok &= agree("SharedSeedEngine", engine(), state);
         }
     }
