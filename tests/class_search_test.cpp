@@ -89,10 +89,15 @@ void expect_search_matches_scan(std::int16_t classes, int bound_step) {
     }
 }
 
-TEST(ClassSearch, TheBucketSearchFindsTheClassOfTheScan) {
+// In two tests, the small class counts and the large ones, so that they run
+// side by side (under an emulator each takes a minute).
+TEST(ClassSearch, TheBucketSearchFindsTheClassOfTheScanForSmallK) {
     for (int classes = 11; classes <= 300; ++classes) {
         expect_search_matches_scan(static_cast<std::int16_t>(classes), 1);
     }
+}
+
+TEST(ClassSearch, TheBucketSearchFindsTheClassOfTheScanForLargeK) {
     for (const std::int16_t classes :
          std::initializer_list<std::int16_t>{1000, 4096, 16383, 16384, 32766, 32767}) {
         expect_search_matches_scan(classes, 61);  // the scan costs K steps a draw

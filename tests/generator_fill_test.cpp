@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -88,9 +90,18 @@ std::vector<Generators> all_generators() {
     return all;
 }
 
+// Each generator is a test of its own, so that they run side by side (under
+// an emulator the Erlang orders take minutes in one).
+class EachGeneratorFill : public testing::TestWithParam<Generators> {};
+
+void PrintTo(const Generators& generators, std::ostream* out) {
+    *out << generators.name;
+}
+
 // Two fills in a row (a block's end inside a run) against as many next().
-TEST(GeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
-    for (const Generators& generators : all_generators()) {
+TEST_P(EachGeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
+    const Generators& generators = GetParam();
+    {
         for (const std::uint32_t seed : seeds) {
             for (const std::size_t length : lengths) {
                 const bool long_order = std::string_view(generators.name) == "erlang" && length > 5;
@@ -117,6 +128,11 @@ TEST(GeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Generators, EachGeneratorFill, testing::ValuesIn(all_generators()),
+                         [](const testing::TestParamInfo<Generators>& param) {
+                             return std::string(param.param.name) + "_" + std::to_string(param.index);
+                         });
 
 // A source whose modulus, multiplier or scale was changed draws one step at
 // a time, as next() does.
