@@ -55,7 +55,16 @@ struct Generators {
     const char* name;
     std::function<std::unique_ptr<RandomGenerator>()> make;
     std::function<void(RandomGenerator&, std::span<float>)> fill;
+    bool costly = false;  // hundreds of unit draws a variate
 };
+
+// Under an emulator the costly generators run the short lengths only: their
+// stages cost minutes there at the longer ones, which run natively.
+#ifdef KALMIR_TESTS_UNDER_EMULATOR
+constexpr bool under_emulator = true;
+#else
+constexpr bool under_emulator = false;
+#endif
 
 template <class G>
 std::function<void(RandomGenerator&, std::span<float>)> fill_of() {
@@ -85,7 +94,7 @@ std::vector<Generators> all_generators() {
                                       {10.0f, -4},
                                       {3.0f, 1}}) {
         all.push_back({"erlang", [m = mean, k = order] { return std::make_unique<ErlangGenerator>(m, k); },
-                       fill_of<ErlangGenerator>()});
+                       fill_of<ErlangGenerator>(), order >= 300});
     }
     return all;
 }
@@ -104,6 +113,7 @@ TEST_P(EachGeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
     {
         for (const std::uint32_t seed : seeds) {
             for (const std::size_t length : lengths) {
+                if (under_emulator && generators.costly && length > 5) continue;
                 const bool long_order = std::string_view(generators.name) == "erlang" && length > 5;
                 const std::size_t n = long_order ? length / 8 : length;
                 const auto serial = generators.make();
