@@ -162,7 +162,8 @@ int main() {
     // c_n = 1/n + (1/9) w_n h^(9 - n), (n, w_n) = (3, 1/32), (5, -18/32),
     // (7, 48/32), h = 2^-8; the others are 1/n (signs alternate).
     std::printf("economized coefficients of z^3, z^5, z^7:");
-    for (const auto& [n, w] : {std::pair{3, 1.0 / 32}, std::pair{5, -18.0 / 32}, std::pair{7, 48.0 / 32}}) {
+    for (const auto& [n, w] :
+         {std::pair{3L, 1.0 / 32}, std::pair{5L, -18.0 / 32}, std::pair{7L, 48.0 / 32}}) {
         Mp c;
         mpfr_set_d(c.v, w, MPFR_RNDN);  // exact
         mpfr_div_ui(c.v, c.v, 9, MPFR_RNDN);
