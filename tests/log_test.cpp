@@ -153,14 +153,16 @@ TEST(Ln, InputsTheFastPhaseCannotDecide) {
 // draws, and doubles within 2^-19 of 1.
 TEST(Ln, InputsTheFastSumAloneRoundsWrongly) {
     const double cases[] = {
-        0x1.ff2d176p-1,      0x1.fabbe944p-1,      0x1.00000e59ca657p+0,
-        0x1.ffffec0ada4ep-1, 0x1.000015a3e53e4p+0, 0x1.ffffe49701d96p-1,
+        0x1.fed97e54p-1, 0x1.ff62c528p-1, 0x1.ffffe49701d96p-1, 0x1.fffff61538676p-1, 0x1.ffffd4ee269cep-1,
     };
     for (const double x : cases) expect_correctly_rounded(x);
 }
 
 // The ends of the range and of the cells: subnormals, the largest double,
-// the fold at sqrt 2, the neighbours of 1 and of the powers of 2.
+// the fold at sqrt 2, the neighbours of 1 and of the powers of 2; and the
+// doubles nearest 1 / r for every reciprocal r = R / 1024 of the table's
+// kind (R even), with their neighbours, where z is 0 or below 2^-52 and the
+// fast phase's cut of z leaves nothing but its rest.
 TEST(Ln, EdgesOfTheReduction) {
     std::vector<double> cases = {
         0x1p-1074,
@@ -187,6 +189,13 @@ TEST(Ln, EdgesOfTheReduction) {
     for (int j = 0; j < 256; ++j) {  // both ends of each cell of the table
         cases.push_back(1.0 + j / 256.0);
         cases.push_back(1.0 + (j + 1) / 256.0 - 0x1p-52);
+    }
+    for (int big_r = 512; big_r <= 1024; big_r += 2) {
+        const double m = 1024.0 / big_r;
+        for (const double x : {std::nextafter(m, 0.0), m, std::nextafter(m, 2.0)}) {
+            cases.push_back(x);
+            cases.push_back(x * 0x1p-7);
+        }
     }
     for (const double x : cases) expect_correctly_rounded(x);
 }

@@ -1,18 +1,23 @@
 // Writes the constant tables of random/internal/log.cpp, computed with MPFR at
 // 320 bits: for each of the 256 cells of the significand m in [1, 2), the
-// reciprocal r = R / 1024, -ln r in double-double for the fast path
+// reciprocal r = R / 1024 (R even), -ln r in double-double for the fast path
 // and rounded to a 128-bit significand for the accurate phase, and ln 2 in both
 // forms. Cells from 106 on (m >= 1 + 106/256, above sqrt 2) take the exponent
 // one up, so their entry is -ln(2r) and lies near 0 like the cells near m = 1.
 // Also prints what the error bounds in log.cpp rest on: the largest |z| = |m r
 // - 1| of any cell, the smallest |ln x| where the table entry is not 0, and
 // the smallest ratio of a nonzero entry to the largest |z| of its cell (above
-// 1, so that T_j + ln(1 + z) needs no full two-sum).
+// 2, so that |ln x| >= |z| there). Last, the coefficients of the fast phase's
+// polynomial: the Taylor coefficients of ln(1 + z) to z^9, with the z^9 term
+// replaced by Chebyshev economization over |z| <= 2^-8 (z^6 = h^6 (T_6(z/h) +
+// 48 (z/h)^4 - 18 (z/h)^2 + 1) / 32, h = 2^-8, T_6 dropped), which changes
+// those of z^3, z^5 and z^7.
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>  // before mpfr.h, which then declares mpfr_get_uj
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 #include <mpfr.h>
 
@@ -88,13 +93,35 @@ int main() {
     long wide_exponent[256] = {};
     std::printf("fast cells {-ln r high, -ln r low, R = 1024 r}:\n");
     for (int j = 0; j < 256; ++j) {
-        // r = R / 1024 with R = 1024 / c rounded, c the centre of the cell;
-        // the first cell takes r = 1 and the last r = 1/2 exactly, so that
-        // ln x near x = 1 is ln(1 + z) alone.
+        // r = R / 1024 with R = 2 (512 / c rounded), c the centre of the
+        // cell: r is a multiple of 2^-9, so that z = m r - 1, a multiple of
+        // 2^-61 below 2^-8, is exact in double. The first cell takes r = 1
+        // and the last r = 1/2 exactly, so that ln x near x = 1 is ln(1 + z)
+        // alone.
         const double c = 1.0 + (j + 0.5) / 256.0;
-        long big_r = std::lround(1024.0 / c);
+        long big_r = 2 * std::lround(512.0 / c);
         if (j == 0) big_r = 1024;
         if (j == 255) big_r = 512;
+        // Ends of the cell: m = 1 + j/256 and m = 1 + (j+1)/256 - 2^-52.
+        const double m0 = 1.0 + j / 256.0;
+        const double m1 = 1.0 + (j + 1) / 256.0 - 0x1p-52;
+        const auto largest_cell_z = [&](long candidate) {
+            const double rc = static_cast<double>(candidate) / 1024.0;
+            double largest = 0;
+            for (const double m : {m0, m1}) {
+                const double z = m * rc - 1.0;  // rounded; enough for the bound
+                if (z > largest) largest = z;
+                if (-z > largest) largest = -z;
+            }
+            return largest;
+        };
+        // Where |T_j| would come below twice the largest |z| of the cell (the
+        // cell below the last), the next R up keeps it above.
+        if (j != 0 && j != 255) {
+            const double entry =
+                std::fabs(std::log(static_cast<double>(j >= kFoldFrom ? 2 * big_r : big_r) / 1024.0));
+            if (entry < 2 * largest_cell_z(big_r)) big_r += 2;
+        }
         const double r = static_cast<double>(big_r) / 1024.0;
         Mp t;
         mpfr_set_d(t.v, j >= kFoldFrom ? 2 * r : r, MPFR_RNDN);
@@ -107,15 +134,7 @@ int main() {
             wide(t.v, wide_hi[j], wide_lo[j], wide_exponent[j]);
         }
         std::printf("    {%a, %a, %ld},\n", th, tl, big_r);
-        // Ends of the cell: m = 1 + j/256 and m = 1 + (j+1)/256 - 2^-52.
-        const double m0 = 1.0 + j / 256.0;
-        const double m1 = 1.0 + (j + 1) / 256.0 - 0x1p-52;
-        double cell_z = 0;
-        for (const double m : {m0, m1}) {
-            const double z = m * r - 1.0;  // rounded; enough for the bound
-            if (z > cell_z) cell_z = z;
-            if (-z > cell_z) cell_z = -z;
-        }
+        const double cell_z = largest_cell_z(big_r);
         if (cell_z > largest_z) largest_z = cell_z;
         if (th != 0) {
             const double ratio = (th < 0 ? -th : th) / cell_z;
@@ -140,4 +159,20 @@ int main() {
     }
     std::printf("largest |z|: %a, smallest |ln x| with a table entry: %a\n", largest_z, smallest_result);
     std::printf("smallest |T_j| / largest |z| of cell j, T_j != 0: %g\n", smallest_entry_over_z);
+    // c_n = 1/n + (1/9) w_n h^(9 - n), (n, w_n) = (3, 1/32), (5, -18/32),
+    // (7, 48/32), h = 2^-8; the others are 1/n (signs alternate).
+    std::printf("economized coefficients of z^3, z^5, z^7:");
+    for (const auto& [n, w] :
+         {std::pair{3L, 1.0 / 32}, std::pair{5L, -18.0 / 32}, std::pair{7L, 48.0 / 32}}) {
+        Mp c;
+        mpfr_set_d(c.v, w, MPFR_RNDN);  // exact
+        mpfr_div_ui(c.v, c.v, 9, MPFR_RNDN);
+        mpfr_mul_2si(c.v, c.v, -8 * (9 - n), MPFR_RNDN);
+        Mp reciprocal;
+        mpfr_set_ui(reciprocal.v, 1, MPFR_RNDN);
+        mpfr_div_ui(reciprocal.v, reciprocal.v, static_cast<unsigned long>(n), MPFR_RNDN);
+        mpfr_add(c.v, c.v, reciprocal.v, MPFR_RNDN);
+        std::printf(" %a", mpfr_get_d(c.v, MPFR_RNDN));
+    }
+    std::printf("\n");
 }
