@@ -18,7 +18,7 @@
 // Fast-math lets the compiler reassociate, contract and drop the roundings the
 // output depends on; the inline draws would then change in the consumer.
 #ifdef __FAST_MATH__
-#error "kalmir's arithmetic is part of its results: do not compile it with -ffast-math"
+#error "kalmir's arithmetic is part of its results: do not compile it with fast-math options"
 #endif
 
 // The extended format is the hardware's long double where that is the x87
