@@ -1,7 +1,6 @@
 // The compute of VERTPROB's draw loop per draw, with the bytes handed to a
-// write that does nothing: each generator's fill, the running count, and the
-// whole loop per letter (fill, the two sums, the progress text stored into
-// the stream's buffer), as vertprob/sampler.cpp runs it.
+// write that does nothing: each generator's fill, the running count, the
+// sample's sums and the progress text, and both together per letter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "kalmir/console/decimal_counter.h"
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/random_generator.h"
+#include "kalmir/vertprob/sampler.h"
 
 using namespace kalmir;
 
@@ -80,52 +80,63 @@ void BM_decimal_counter(benchmark::State& state) {
 }
 BENCHMARK(BM_decimal_counter);
 
-// The finished loop of one letter: as the sampler's, into a stream whose
-// blocks are discarded.
+// VERTPROB's two halves, as the program runs them: the sample drawn and
+// summed (sum_sample, in a thread of its own in a long run), and the progress
+// text into a stream whose blocks are discarded (write_progress_texts); and
+// both one after the other, what a run would cost in one thread.
+constexpr std::int32_t sample_count = 4096;
+
 template <class Generator>
-void draw_loop(benchmark::State& state, Generator& generator, float centre_value) {
+void sample_sums(benchmark::State& state, Generator& generator, float centre) {
+    RandomGenerator::shared_seed = 1;
+    for (auto _ : state) {
+        const vertprob::SampleSums sums = vertprob::sum_sample(generator, sample_count, centre);
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetItemsProcessed(state.iterations() * sample_count);
+}
+
+void BM_sample_sums_e(benchmark::State& state) {
+    ExponentialGenerator g(10.0f);
+    sample_sums(state, g, 10.0f);
+}
+void BM_sample_sums_n(benchmark::State& state) {
+    NormalGenerator g(10.0f, 2.0f);
+    sample_sums(state, g, 10.0f);
+}
+void BM_sample_sums_g(benchmark::State& state) {
+    UniformGenerator g(10.0f, 2.0f);
+    sample_sums(state, g, 6.0f);
+}
+void BM_sample_sums_l(benchmark::State& state) {
+    ErlangGenerator g(10.0f, 2);
+    sample_sums(state, g, 10.0f);
+}
+BENCHMARK(BM_sample_sums_e);
+BENCHMARK(BM_sample_sums_n);
+BENCHMARK(BM_sample_sums_g);
+BENCHMARK(BM_sample_sums_l);
+
+// The progress text of a run of a million draws (seven-digit counts), per
+// draw.
+void BM_progress_texts(benchmark::State& state) {
+    constexpr std::int32_t count = 1000000;
+    ConsoleStream out(-1, &discard);
+    for (auto _ : state) vertprob::write_progress_texts(out, count);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_progress_texts);
+
+template <class Generator>
+void draw_loop(benchmark::State& state, Generator& generator, float centre) {
     RandomGenerator::shared_seed = 1;
     ConsoleStream out(-1, &discard);
-    const extended centre = widen(centre_value);
-    float sum = 0.0f;
-    float square_sum = 0.0f;
-    DecimalCounter drawn;
-    std::size_t drawn_count = 0;
-    float values[block];
     for (auto _ : state) {
-        generator.fill(values);
-        std::span<char> room = out.free_space();
-        char* at = room.data();
-        std::size_t left = room.size();
-        for (const float x : values) {
-            const extended deviation = widen(x) - centre;
-            square_sum = add_to_single(square_sum, deviation * deviation);
-            sum = add_to_single(sum, widen(x));
-            drawn.increment();
-            if (left >= 4 + DecimalCounter::max_store) {
-                std::copy_n("   \r", 4, at);
-                const std::size_t size = 4 + drawn.write_to(at + 4);
-                at += size;
-                left -= size;
-            } else {
-                out.commit(room.size() - left);
-                const DecimalCounter shown = drawn;
-                out << "   \r" << shown;
-                room = out.free_space();
-                at = room.data();
-                left = room.size();
-            }
-        }
-        out.commit(room.size() - left);
-        drawn_count += block;
-        if (drawn_count > 2000000000u) {  // the count stays below 2^31
-            drawn = DecimalCounter();
-            drawn_count = 0;
-        }
+        const vertprob::SampleSums sums = vertprob::sum_sample(generator, sample_count, centre);
+        vertprob::write_progress_texts(out, sample_count);
+        benchmark::DoNotOptimize(sums);
     }
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(square_sum);
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
+    state.SetItemsProcessed(state.iterations() * sample_count);
 }
 
 void BM_draw_loop_e(benchmark::State& state) {

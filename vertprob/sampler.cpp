@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <typeinfo>
 
 #include "kalmir/console/arguments.h"
@@ -155,14 +157,6 @@ PreparedSample prepare_sample(int argc, char** argv) {
 
 namespace {
 
-// The running sums of a sample, in draw order, and the running count.
-struct RunningSums {
-    extended centre;
-    float sum = 0.0f;
-    float square_sum = 0.0f;  // of the deviations from the centre
-    DecimalCounter drawn{0};
-};
-
 // The progress text of a draw: "   \r" and the running count.
 constexpr char progress_text[] = "   \r";
 constexpr std::size_t progress_size = sizeof progress_text - 1;
@@ -171,26 +165,72 @@ constexpr std::size_t progress_room = progress_size + DecimalCounter::max_store;
 // The progress text through the stream's items, at the buffer's end. Out of
 // line, with the count passed by value, so that the loop's count never has
 // its address taken and stays in registers.
-[[gnu::noinline]] void write_progress(DecimalCounter drawn) {
-    console << progress_text << drawn;
+[[gnu::noinline]] void write_progress(ConsoleStream& out, DecimalCounter drawn) {
+    out << progress_text << drawn;
 }
 
-// Adds the values to the sums in turn and writes the progress text after
-// each. The sums and the count stay in locals and the texts are stored
-// straight into the stream's buffer while it has room for a whole one; at its
-// end a text goes through the stream's items, which write the same blocks.
-void add_values(std::span<const float> values, RunningSums& sums) {
-    const extended centre = sums.centre;
+// Adds the values to the sums in turn, the sums held in locals.
+void add_values(std::span<const float> values, extended centre, SampleSums& sums) {
     float sum = sums.sum;
     float square_sum = sums.square_sum;
-    DecimalCounter drawn = sums.drawn;
-    std::span<char> room = console.free_space();
-    char* out = room.data();
-    std::size_t left = room.size();
     for (const float x : values) {
         const extended deviation = widen(x) - centre;
         square_sum = add_to_single(square_sum, deviation * deviation);
         sum = add_to_single(sum, widen(x));
+    }
+    sums.sum = sum;
+    sums.square_sum = square_sum;
+}
+
+// The draws of a generator whose type is known, a block at a time from its
+// fill, which gives the values of successive next() calls.
+template <class Generator>
+void draw_blocks(Generator& generator, std::int32_t count, extended centre, SampleSums& sums) {
+    constexpr std::int32_t block = 256;
+    float values[block];
+    for (std::int32_t left = count; left > 0; left -= block) {
+        const auto run = static_cast<std::size_t>(left < block ? left : block);
+        generator.fill(std::span<float>(values, run));
+        add_values(std::span<const float>(values, run), centre, sums);
+    }
+}
+
+// From this many draws on, the sample is drawn in a thread of its own: below
+// it, starting one would cost more than it saves.
+constexpr std::int32_t draw_beside_from = 4096;
+
+}  // namespace
+
+SampleSums sum_sample(RandomGenerator& generator, std::int32_t count, float centre) {
+    SampleSums sums;
+    const extended wide_centre = widen(centre);
+    const std::type_info& type = typeid(generator);
+    if (type == typeid(ExponentialGenerator)) {
+        draw_blocks(static_cast<ExponentialGenerator&>(generator), count, wide_centre, sums);
+    } else if (type == typeid(NormalGenerator)) {
+        draw_blocks(static_cast<NormalGenerator&>(generator), count, wide_centre, sums);
+    } else if (type == typeid(UniformGenerator)) {
+        draw_blocks(static_cast<UniformGenerator&>(generator), count, wide_centre, sums);
+    } else if (type == typeid(ErlangGenerator)) {
+        draw_blocks(static_cast<ErlangGenerator&>(generator), count, wide_centre, sums);
+    } else {
+        for (std::int32_t drawn = 0; drawn < count; ++drawn) {
+            const float x = to_single(generator.next());
+            add_values(std::span<const float>(&x, 1), wide_centre, sums);
+        }
+    }
+    return sums;
+}
+
+// The count is kept in locals and each text is stored straight into the
+// stream's buffer while it has room for a whole one; at its end a text goes
+// through the stream's items, which write the same blocks.
+void write_progress_texts(ConsoleStream& stream, std::int32_t count) {
+    DecimalCounter drawn{0};
+    std::span<char> room = stream.free_space();
+    char* out = room.data();
+    std::size_t left = room.size();
+    for (std::int32_t k = 0; k < count; ++k) {
         drawn.increment();
         if (left >= progress_room) {
             std::memcpy(out, progress_text, progress_size);
@@ -198,57 +238,36 @@ void add_values(std::span<const float> values, RunningSums& sums) {
             out += size;
             left -= size;
         } else {
-            console.commit(room.size() - left);
-            write_progress(drawn);
-            room = console.free_space();
+            stream.commit(room.size() - left);
+            write_progress(stream, drawn);
+            room = stream.free_space();
             out = room.data();
             left = room.size();
         }
     }
-    console.commit(room.size() - left);
-    sums.sum = sum;
-    sums.square_sum = square_sum;
-    sums.drawn = drawn;
+    stream.commit(room.size() - left);
 }
 
-// The draws of a generator whose type is known, a block at a time from its
-// fill, which gives the values of successive next() calls.
-template <class Generator>
-void draw_blocks(Generator& generator, std::int32_t count, RunningSums& sums) {
-    constexpr std::int32_t block = 256;
-    float values[block];
-    for (std::int32_t left = count; left > 0; left -= block) {
-        const auto run = static_cast<std::size_t>(left < block ? left : block);
-        generator.fill(std::span<float>(values, run));
-        add_values(std::span<const float>(values, run), sums);
-    }
-}
-
-// The generator's own fill when its type is one of the four, else next().
-void draw_all(RandomGenerator& generator, std::int32_t count, RunningSums& sums) {
-    const std::type_info& type = typeid(generator);
-    if (type == typeid(ExponentialGenerator)) {
-        draw_blocks(static_cast<ExponentialGenerator&>(generator), count, sums);
-    } else if (type == typeid(NormalGenerator)) {
-        draw_blocks(static_cast<NormalGenerator&>(generator), count, sums);
-    } else if (type == typeid(UniformGenerator)) {
-        draw_blocks(static_cast<UniformGenerator&>(generator), count, sums);
-    } else if (type == typeid(ErlangGenerator)) {
-        draw_blocks(static_cast<ErlangGenerator&>(generator), count, sums);
-    } else {
-        for (std::int32_t drawn = 0; drawn < count; ++drawn) {
-            const float x = to_single(generator.next());
-            add_values(std::span<const float>(&x, 1), sums);
+SampleSums draw_with_progress(const Sample& sample) {
+    SampleSums sums;
+    const auto draw = [&sums, &sample] { sums = sum_sample(*sample.generator, sample.count, sample.centre); };
+    std::thread drawing;
+    if (sample.count >= draw_beside_from) {
+        try {
+            drawing = std::thread(draw);
+        } catch (const std::system_error&) {
+            // No thread to be had: draw here, before the texts.
         }
     }
+    if (!drawing.joinable()) draw();
+    write_progress_texts(console, sample.count);
+    if (drawing.joinable()) drawing.join();
+    return sums;
 }
-
-}  // namespace
 
 int draw_sample(const Sample& sample) {
     const std::int32_t count = sample.count;
-    RunningSums sums{widen(sample.centre)};
-    draw_all(*sample.generator, count, sums);
+    const SampleSums sums = draw_with_progress(sample);
 
     const float mean = to_single(widen(sums.sum) / widen(count));
     console << end_of_line;

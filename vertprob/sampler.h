@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kalmir/console/console_stream.h"
 #include "kalmir/random/random_generator.h"
 
 namespace kalmir::vertprob {
@@ -52,5 +53,29 @@ PreparedSample prepare_sample(int argc, char** argv);
 // Draws the sample with its progress text, then writes the mean and the
 // empirical variance; returns the exit status.
 int draw_sample(const Sample& sample);
+
+// The pieces of draw_sample. The progress text is the running count alone,
+// whatever the values drawn, so the draws and the text need not wait on each
+// other.
+
+// The sums of a sample, in draw order, each step rounded to single precision:
+// of the values, and of the squares of their deviations from the centre.
+struct SampleSums {
+    float sum = 0.0f;
+    float square_sum = 0.0f;
+};
+
+// Draws count values (none for a count below 1) and sums them; the values are
+// those of successive next() calls.
+SampleSums sum_sample(RandomGenerator& generator, std::int32_t count, float centre);
+
+// "   \r" and the running count for each of count draws.
+void write_progress_texts(ConsoleStream& stream, std::int32_t count);
+
+// sum_sample beside write_progress_texts: for a long sample the draws run in a
+// thread of their own while this one writes, so that a run takes about as
+// long as the longer of the two; the stream is used by this thread only, and
+// the shared seed by the other until it ends.
+SampleSums draw_with_progress(const Sample& sample);
 
 }  // namespace kalmir::vertprob
