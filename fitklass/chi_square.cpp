@@ -1,9 +1,12 @@
 #include "kalmir/fitklass/chi_square.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
@@ -50,13 +53,11 @@ void write_header(const ChiSquareTest& test) {
     console << "Intervall:[" << lower << "," << upper << "]." << end_of_line;
 }
 
-// The draws counted into their classes, with the progress percentage after
-// each. The classes of a block of draws are found first, so that their
-// searches, which wait on the memory of the class bounds for many classes,
-// overlap one another.
-void count_draws(const ChiSquareTest& test, const ClassBounds& classes, RandomGenerator& source,
+// The draws counted into their classes. The classes of a block of draws are
+// found first, so that their searches, which wait on the memory of the class
+// bounds for many classes, overlap one another.
+void count_draws(std::int32_t count, const ClassBounds& classes, RandomGenerator& source,
                  std::uint16_t* counts) {
-    const std::int32_t count = test.count;
     constexpr std::int32_t block = 256;
     std::uint16_t found[block];
     const extended unit_scale = widen(source.scale);
@@ -77,13 +78,21 @@ void count_draws(const ChiSquareTest& test, const ClassBounds& classes, RandomGe
                 found[k] = static_cast<std::uint16_t>(classes.class_of(to_single(source.unit_draw())));
             }
         }
-        for (std::int32_t k = 0; k < run; ++k) {
-            ++counts[found[k]];
-            const std::int32_t percent = (100 * (at + k + 1)) / count;
-            console << "     \r" << percent << "%";
-        }
+        for (std::int32_t k = 0; k < run; ++k) ++counts[found[k]];
     }
 }
+
+// The progress percentage after each draw.
+void write_progress_texts(std::int32_t count) {
+    for (std::int32_t drawn = 1; drawn <= count; ++drawn) {
+        const std::int32_t percent = (100 * drawn) / count;
+        console << "     \r" << percent << "%";
+    }
+}
+
+// From this many draws on, the classes are counted in a thread of their own:
+// below it, starting one would cost more than it saves.
+constexpr std::int32_t count_beside_from = 4096;
 
 }  // namespace
 
@@ -114,22 +123,42 @@ int run_test(const ChiSquareTest& test) {
     const auto classes = static_cast<std::uint16_t>(test.classes);
     const std::int32_t expected = test.count / test.classes;
 
-    // The class counts, zeroed, and released on every way out.
-    const std::unique_ptr<std::uint16_t[]> counts(new (std::nothrow) std::uint16_t[classes]());
+    // Everything the test needs is allocated before the header, so that a
+    // failure shows only its report; the counts are zeroed and the bounds
+    // accumulated where the draws are counted. Released on every way out.
+    const std::unique_ptr<std::uint16_t[]> counts(new (std::nothrow) std::uint16_t[classes]);
     if (counts == nullptr) return out_of_memory();
-
-    const ClassBounds class_bounds(class_width(test.classes), test.classes);
+    ClassBounds class_bounds(test.classes);
     if (!class_bounds.ready()) return out_of_memory();
-
     // Its bounds are never read: only unit_draw is used. Released with the
     // test, so that the test can also run inside another program.
     const std::unique_ptr<UniformGenerator> generator(new (std::nothrow) UniformGenerator(1.0f, 100.0f));
     if (generator == nullptr) return out_of_memory();
 
     write_header(test);
-    count_draws(test, class_bounds, *generator, counts.get());
-    const float statistic =
-        chi_square_statistic(std::span<const std::uint16_t>(counts.get(), classes), expected);
+
+    // The progress text is the draw count alone, so a long test counts its
+    // classes in a second thread while this one writes the text; the stream
+    // is used by this thread only, and the shared seed by the other until it
+    // ends.
+    float statistic = 0.0f;
+    const auto count_classes = [&] {
+        std::fill_n(counts.get(), classes, std::uint16_t{0});
+        class_bounds.accumulate(class_width(test.classes));
+        count_draws(test.count, class_bounds, *generator, counts.get());
+        statistic = chi_square_statistic(std::span<const std::uint16_t>(counts.get(), classes), expected);
+    };
+    std::thread counting;
+    if (test.count >= count_beside_from) {
+        try {
+            counting = std::thread(count_classes);
+        } catch (const std::system_error&) {
+            // No thread to be had: count here, before the text.
+        }
+    }
+    if (!counting.joinable()) count_classes();
+    write_progress_texts(test.count);
+    if (counting.joinable()) counting.join();
 
     console << end_of_line;
     console << "Resultat: " << statistic << end_of_line;

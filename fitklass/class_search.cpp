@@ -20,13 +20,19 @@ float class_width(std::int16_t classes) {
     return to_single(widen(1) / widen(classes));
 }
 
-ClassBounds::ClassBounds(float width, std::int16_t classes) : last_(static_cast<std::int16_t>(classes - 1)) {
+ClassBounds::ClassBounds(std::int16_t classes) : last_(static_cast<std::int16_t>(classes - 1)) {
     while (buckets_ < static_cast<std::uint32_t>(classes)) buckets_ *= 2;
     bucket_scale_ = static_cast<float>(buckets_);  // exact: at most 2^15
     bounds_.reset(new (std::nothrow) float[static_cast<std::uint16_t>(classes)]);
     first_.reset(new (std::nothrow) std::int16_t[buckets_ + 1]);
-    if (!ready()) return;
+}
 
+ClassBounds::ClassBounds(float width, std::int16_t classes) : ClassBounds(classes) {
+    if (ready()) accumulate(width);
+}
+
+void ClassBounds::accumulate(float width) {
+    const auto classes = static_cast<std::int16_t>(last_ + 1);
     // Bucket i starts at i / 2^n. Its first class is the first j with
     // i / 2^n <= b(j): the buckets up to bucket_of(b(j)) not yet given one.
     std::uint32_t unassigned = 0;

@@ -23,10 +23,16 @@ float class_width(std::int16_t classes);
 // without a branch; the search is inline, so that the draws of a run overlap.
 class ClassBounds {
 public:
-    // Allocates without throwing; ready() tells whether that succeeded.
+    // Allocates without throwing; ready() tells whether that succeeded. The
+    // bounds are then accumulated from the class width, by the second
+    // constructor at once or by accumulate() when the draws need them.
+    explicit ClassBounds(std::int16_t classes);
     ClassBounds(float width, std::int16_t classes);
 
     bool ready() const { return bounds_ != nullptr && first_ != nullptr; }
+
+    // The bounds and the bucket index, for a ready object.
+    void accumulate(float width);
 
     std::int16_t class_of(float u) const;
 
