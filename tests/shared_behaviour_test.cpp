@@ -1,7 +1,8 @@
 // What both programs do alike, end to end: lost output (a full device, a
 // closed standard output, a pipe nobody reads, with SIGPIPE ignored or not, a
 // reader that stops early), the clock seconds that would zero the state, a
-// terminal against a file, and running out of memory. One suite, run once for
+// terminal against a file, a long run with and without its second thread,
+// and running out of memory. One suite, run once for
 // each program's descriptor below.
 #include <csignal>
 #include <fstream>
@@ -43,6 +44,8 @@ struct Program {
     // A completed run and its bytes, the same on every output.
     Arguments completed;
     std::string (*completed_out)();
+    // A run long enough to draw in a second thread.
+    Arguments drawn_beside;
     // Out of memory: the runs, with each allocation made to fail, the output
     // written before it, and the status.
     std::vector<Arguments> out_of_memory_runs;
@@ -97,6 +100,7 @@ const Program vertprob{
      {"100", "L"}},
     {"1000", "n"},
     golden_1000_n,
+    {"100000", "n", "3", "5"},
     {{"1000", "e"}, {"1000", "n"}, {"1000", "g"}, {"1000", "l"}},
     {"FAILING_NEW=object"},
     vertprob_texts::banner,  // no header: there is no generator
@@ -125,6 +129,7 @@ const Program fitklass{
     {{"1000"}},
     {"1000"},
     fitklass_1000,
+    {"35000", "700"},
     {{"1000"}},
     {"FAILING_NEW=array", "FAILING_NEW=object"},
     "",  // both allocations come before the first byte of output
@@ -217,6 +222,23 @@ TEST_P(SharedBehaviour, EveryOutputReceivesTheSameBytes) {
     RunOptions null_device;
     null_device.output = Output::null_device;
     EXPECT_EQ(run(GetParam().completed, null_device).status, 0);
+}
+
+// A long run draws in a second thread while it writes its progress text;
+// when no thread can be started it draws in its own, with the same bytes.
+TEST_P(SharedBehaviour, ARunThatCannotStartAThreadWritesTheSameBytes) {
+    for (const Output output : {Output::file, Output::terminal}) {
+        RunOptions options;
+        options.output = output;
+        options.clock = 1766400000;
+        const RunResult threaded = run(GetParam().drawn_beside, options);
+        options.preload = {NO_THREADS_PATH};
+        const RunResult alone = run(GetParam().drawn_beside, options);
+        EXPECT_EQ(threaded.status, 0) << static_cast<int>(output);
+        EXPECT_EQ(alone.status, 0) << static_cast<int>(output);
+        EXPECT_EQ(alone.err, "") << static_cast<int>(output);
+        EXPECT_EQ(alone.out, threaded.out) << static_cast<int>(output);
+    }
 }
 
 TEST_P(SharedBehaviour, OutOfMemoryIsReportedNotFollowed) {
