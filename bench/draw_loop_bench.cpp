@@ -1,13 +1,11 @@
 // The compute of VERTPROB's draw loop per draw, with the bytes handed to a
-// write that does nothing: each generator's fill, the running count, the
-// sample's sums and the progress text, and both together per letter.
+// write that does nothing: each generator's fill, the state steps, the running
+// count, the sample's sums and the progress text, both together per letter,
+// and the loop as it was before the blocked draws.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <span>
 
 #include "kalmir/console/console_stream.h"
 #include "kalmir/console/decimal_counter.h"
@@ -19,14 +17,39 @@ using namespace kalmir;
 
 namespace {
 
-constexpr std::size_t block = 256;
-
 ssize_t discard(int /*fd*/, const void* /*bytes*/, std::size_t count) {
     return static_cast<ssize_t>(count);
 }
 
-template <class Generator>
-void fill_blocks(benchmark::State& state, Generator& generator) {
+// The letters' generators with VERTPROB's default parameters (10 and 2), and
+// the centre their samples are summed about. The factories return by value
+// into the caller's object, which need not be movable.
+struct Exponential {
+    static ExponentialGenerator make() { return ExponentialGenerator(10.0f); }
+    static constexpr float centre = 10.0f;
+};
+struct Normal {
+    static NormalGenerator make() { return NormalGenerator(10.0f, 2.0f); }
+    static constexpr float centre = 10.0f;
+};
+struct Uniform {
+    static UniformGenerator make() { return UniformGenerator(10.0f, 2.0f); }
+    static constexpr float centre = 6.0f;
+};
+struct Erlang {
+    static ErlangGenerator make() { return ErlangGenerator(10.0f, 2); }
+    static constexpr float centre = 10.0f;
+};
+struct ErlangOrder10 {  // the fill only: its cost grows with the order
+    static ErlangGenerator make() { return ErlangGenerator(10.0f, 10); }
+    static constexpr float centre = 10.0f;
+};
+
+constexpr std::size_t block = 256;
+
+template <class Letter>
+void BM_fill(benchmark::State& state) {
+    auto generator = Letter::make();
     RandomGenerator::shared_seed = 1;
     float values[block];
     for (auto _ : state) {
@@ -36,26 +59,77 @@ void fill_blocks(benchmark::State& state, Generator& generator) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
 }
 
-void BM_fill_exponential(benchmark::State& state) {
-    ExponentialGenerator g(10.0f);
-    fill_blocks(state, g);
+// VERTPROB's two halves, as the program runs them: the sample drawn and
+// summed (sum_sample, in a thread of its own in a long run), and the progress
+// text into a stream whose blocks are discarded (write_progress_texts); and
+// both one after the other, what a run would cost in one thread.
+constexpr std::int32_t sample_count = 4096;
+
+template <class Letter>
+void BM_sample_sums(benchmark::State& state) {
+    auto generator = Letter::make();
+    RandomGenerator::shared_seed = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vertprob::sum_sample(generator, sample_count, Letter::centre));
+    }
+    state.SetItemsProcessed(state.iterations() * sample_count);
 }
-void BM_fill_normal(benchmark::State& state) {
-    NormalGenerator g(10.0f, 2.0f);
-    fill_blocks(state, g);
+
+template <class Letter>
+void BM_draw_loop(benchmark::State& state) {
+    auto generator = Letter::make();
+    RandomGenerator::shared_seed = 1;
+    ConsoleStream out(-1, &discard);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vertprob::sum_sample(generator, sample_count, Letter::centre));
+        vertprob::write_progress_texts(out, sample_count);
+    }
+    state.SetItemsProcessed(state.iterations() * sample_count);
 }
-void BM_fill_uniform(benchmark::State& state) {
-    UniformGenerator g(10.0f, 2.0f);
-    fill_blocks(state, g);
+
+// The loop as it was before the blocked draws, for comparison: one virtual
+// next() a draw, the sums, and the progress text as two stream items with the
+// count as an integer.
+// Out of line, so that next() stays a virtual call.
+[[gnu::noinline]] void serial_loop(benchmark::State& state, RandomGenerator& generator, float centre_value) {
+    RandomGenerator::shared_seed = 1;
+    ConsoleStream out(-1, &discard);
+    const extended centre = widen(centre_value);
+    float sum = 0.0f;
+    float square_sum = 0.0f;
+    std::int32_t drawn = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < block; ++i) {
+            const float x = to_single(generator.next());
+            const extended deviation = widen(x) - centre;
+            square_sum = add_to_single(square_sum, deviation * deviation);
+            sum = add_to_single(sum, widen(x));
+            drawn = drawn < 2000000000 ? drawn + 1 : 1;
+            out << "   \r" << drawn;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(square_sum);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
 }
-void BM_fill_erlang(benchmark::State& state) {
-    ErlangGenerator g(10.0f, static_cast<std::int16_t>(state.range(0)));
-    fill_blocks(state, g);
+
+template <class Letter>
+void BM_serial_loop(benchmark::State& state) {
+    auto generator = Letter::make();
+    serial_loop(state, generator, Letter::centre);
 }
-BENCHMARK(BM_fill_exponential);
-BENCHMARK(BM_fill_normal);
-BENCHMARK(BM_fill_uniform);
-BENCHMARK(BM_fill_erlang)->Arg(2)->Arg(10);
+
+#define KALMIR_LETTER_BENCHMARKS(Letter)      \
+    BENCHMARK_TEMPLATE(BM_fill, Letter);        \
+    BENCHMARK_TEMPLATE(BM_sample_sums, Letter); \
+    BENCHMARK_TEMPLATE(BM_draw_loop, Letter);   \
+    BENCHMARK_TEMPLATE(BM_serial_loop, Letter)
+
+KALMIR_LETTER_BENCHMARKS(Exponential);
+KALMIR_LETTER_BENCHMARKS(Normal);
+KALMIR_LETTER_BENCHMARKS(Uniform);
+KALMIR_LETTER_BENCHMARKS(Erlang);
+BENCHMARK_TEMPLATE(BM_fill, ErlangOrder10);
 
 void BM_lehmer_states(benchmark::State& state) {
     std::uint32_t states[block];
@@ -80,43 +154,6 @@ void BM_decimal_counter(benchmark::State& state) {
 }
 BENCHMARK(BM_decimal_counter);
 
-// VERTPROB's two halves, as the program runs them: the sample drawn and
-// summed (sum_sample, in a thread of its own in a long run), and the progress
-// text into a stream whose blocks are discarded (write_progress_texts); and
-// both one after the other, what a run would cost in one thread.
-constexpr std::int32_t sample_count = 4096;
-
-template <class Generator>
-void sample_sums(benchmark::State& state, Generator& generator, float centre) {
-    RandomGenerator::shared_seed = 1;
-    for (auto _ : state) {
-        const vertprob::SampleSums sums = vertprob::sum_sample(generator, sample_count, centre);
-        benchmark::DoNotOptimize(sums);
-    }
-    state.SetItemsProcessed(state.iterations() * sample_count);
-}
-
-void BM_sample_sums_e(benchmark::State& state) {
-    ExponentialGenerator g(10.0f);
-    sample_sums(state, g, 10.0f);
-}
-void BM_sample_sums_n(benchmark::State& state) {
-    NormalGenerator g(10.0f, 2.0f);
-    sample_sums(state, g, 10.0f);
-}
-void BM_sample_sums_g(benchmark::State& state) {
-    UniformGenerator g(10.0f, 2.0f);
-    sample_sums(state, g, 6.0f);
-}
-void BM_sample_sums_l(benchmark::State& state) {
-    ErlangGenerator g(10.0f, 2);
-    sample_sums(state, g, 10.0f);
-}
-BENCHMARK(BM_sample_sums_e);
-BENCHMARK(BM_sample_sums_n);
-BENCHMARK(BM_sample_sums_g);
-BENCHMARK(BM_sample_sums_l);
-
 // The progress text of a run of a million draws (seven-digit counts), per
 // draw.
 void BM_progress_texts(benchmark::State& state) {
@@ -126,84 +163,5 @@ void BM_progress_texts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_progress_texts);
-
-template <class Generator>
-void draw_loop(benchmark::State& state, Generator& generator, float centre) {
-    RandomGenerator::shared_seed = 1;
-    ConsoleStream out(-1, &discard);
-    for (auto _ : state) {
-        const vertprob::SampleSums sums = vertprob::sum_sample(generator, sample_count, centre);
-        vertprob::write_progress_texts(out, sample_count);
-        benchmark::DoNotOptimize(sums);
-    }
-    state.SetItemsProcessed(state.iterations() * sample_count);
-}
-
-void BM_draw_loop_e(benchmark::State& state) {
-    ExponentialGenerator g(10.0f);
-    draw_loop(state, g, 10.0f);
-}
-void BM_draw_loop_n(benchmark::State& state) {
-    NormalGenerator g(10.0f, 2.0f);
-    draw_loop(state, g, 10.0f);
-}
-void BM_draw_loop_g(benchmark::State& state) {
-    UniformGenerator g(10.0f, 2.0f);
-    draw_loop(state, g, 6.0f);
-}
-void BM_draw_loop_l(benchmark::State& state) {
-    ErlangGenerator g(10.0f, 2);
-    draw_loop(state, g, 10.0f);
-}
-BENCHMARK(BM_draw_loop_e);
-BENCHMARK(BM_draw_loop_n);
-BENCHMARK(BM_draw_loop_g);
-BENCHMARK(BM_draw_loop_l);
-
-// The loop as it was before the blocked draws, for comparison: one virtual
-// next() a draw, the sums, and the progress text as two stream items with the
-// count as an integer.
-void serial_loop(benchmark::State& state, RandomGenerator& generator, float centre_value) {
-    RandomGenerator::shared_seed = 1;
-    ConsoleStream out(-1, &discard);
-    const extended centre = widen(centre_value);
-    float sum = 0.0f;
-    float square_sum = 0.0f;
-    std::int32_t drawn = 0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < block; ++i) {
-            const float x = to_single(generator.next());
-            const extended deviation = widen(x) - centre;
-            square_sum = add_to_single(square_sum, deviation * deviation);
-            sum = add_to_single(sum, widen(x));
-            drawn = drawn < 2000000000 ? drawn + 1 : 1;
-            out << "   \r" << drawn;
-        }
-    }
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(square_sum);
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
-}
-
-void BM_serial_loop_e(benchmark::State& state) {
-    ExponentialGenerator g(10.0f);
-    serial_loop(state, g, 10.0f);
-}
-void BM_serial_loop_n(benchmark::State& state) {
-    NormalGenerator g(10.0f, 2.0f);
-    serial_loop(state, g, 10.0f);
-}
-void BM_serial_loop_g(benchmark::State& state) {
-    UniformGenerator g(10.0f, 2.0f);
-    serial_loop(state, g, 6.0f);
-}
-void BM_serial_loop_l(benchmark::State& state) {
-    ErlangGenerator g(10.0f, 2);
-    serial_loop(state, g, 10.0f);
-}
-BENCHMARK(BM_serial_loop_e);
-BENCHMARK(BM_serial_loop_n);
-BENCHMARK(BM_serial_loop_g);
-BENCHMARK(BM_serial_loop_l);
 
 }  // namespace
