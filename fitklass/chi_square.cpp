@@ -135,12 +135,10 @@ int run_test(const ChiSquareTest& test) {
     const std::unique_ptr<UniformGenerator> generator(new (std::nothrow) UniformGenerator(1.0f, 100.0f));
     if (generator == nullptr) return out_of_memory();
 
-    write_header(test);
-
     // The progress text is the draw count alone, so a long test counts its
-    // classes in a second thread while this one writes the text; the stream
-    // is used by this thread only, and the shared seed by the other until it
-    // ends.
+    // classes in a second thread while this one writes the header and the
+    // text; the stream is used by this thread only, and the shared seed by
+    // the other until it ends.
     float statistic = 0.0f;
     const auto count_classes = [&] {
         std::fill_n(counts.get(), classes, std::uint16_t{0});
@@ -157,6 +155,7 @@ int run_test(const ChiSquareTest& test) {
         }
     }
     if (!counting.joinable()) count_classes();
+    write_header(test);
     write_progress_texts(test.count);
     if (counting.joinable()) counting.join();
 
