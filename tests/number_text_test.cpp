@@ -185,11 +185,11 @@ TEST(RealTextSteps, ScalingAndRoundingTable) {
     };
     for (const ScaledCase& c : table) {
         const detail::ScaledReal scaled = detail::scale_and_round(widen(c.magnitude));
-        EXPECT_EQ(scaled.exponent, c.exponent) << text_of(c.magnitude);
-        EXPECT_EQ(scaled.fixed, c.fixed) << text_of(c.magnitude);
-        EXPECT_GE(scaled.digits, widen(1)) << text_of(c.magnitude);
-        EXPECT_LT(scaled.digits, widen(10)) << text_of(c.magnitude);
-        EXPECT_EQ(leading_digits(scaled.digits), c.leading) << text_of(c.magnitude);
+        EXPECT_EQ(scaled.exponent, c.exponent) << text_of(static_cast<long double>(c.magnitude));
+        EXPECT_EQ(scaled.fixed, c.fixed) << text_of(static_cast<long double>(c.magnitude));
+        EXPECT_GE(scaled.digits, widen(1)) << text_of(static_cast<long double>(c.magnitude));
+        EXPECT_LT(scaled.digits, widen(10)) << text_of(static_cast<long double>(c.magnitude));
+        EXPECT_EQ(leading_digits(scaled.digits), c.leading) << text_of(static_cast<long double>(c.magnitude));
     }
 }
 

@@ -540,7 +540,7 @@ TEST(RandomSample, ConversionsMatchTheHardware) {
         ASSERT_EQ(bits_of(static_cast<float>(x)), bits_of(static_cast<float>(h)))
             << testing::PrintToString(x);
         const double d = operands.double_value();
-        const volatile long double hd = d;
+        const volatile long double hd = static_cast<long double>(d);
         ASSERT_PRED2(same_bits, soft_extended(d), from_hardware(hd));
         const auto n = static_cast<std::int64_t>(operands.raw());
         const volatile long double hn = static_cast<long double>(n);
@@ -580,7 +580,7 @@ std::uint64_t sequence_hash(FromBits make, ToBits bits) {
         hash = fold(hash, bits_of(static_cast<float>(a)));
         hash = fold(hash, (a < b ? 1u : 0u) | (a == b ? 2u : 0u) | (a > b ? 4u : 0u) | (a <= b ? 8u : 0u));
         const double d = operands.double_value();
-        const Real from_double = d;
+        const auto from_double = static_cast<Real>(d);
         hash = fold(hash, bits(from_double * a));
     }
     return hash;
