@@ -73,6 +73,7 @@ const Program vertprob{
     VERTPROB_PATH,
     {
         {Output::full_device, {"1000", "e"}},
+        {Output::full_device, {"100000", "n"}},  // drawn in a second thread
         {Output::full_device, {}},
         {Output::full_device, {"1000", "x"}},
         {Output::full_device, {"0", "e"}},
@@ -87,6 +88,7 @@ const Program vertprob{
         {Output::broken_pipe, {"1000", "x"}},
         {Output::broken_pipe, {"2", "e", "1", "2", "3"}},
         {Output::broken_pipe, {"1000", "l"}},
+        {Output::broken_pipe, {"100000", "l"}},
     },
     {{}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}},
     {"1000000", "e"},
@@ -112,10 +114,12 @@ const Program fitklass{
     FITKLASS_PATH,
     {
         {Output::full_device, {"1000"}},
+        {Output::full_device, {"35000", "700"}},  // counted in a second thread
         {Output::full_device, {"99"}},
         {Output::full_device, {}},
         {Output::full_device, {"100", "101"}},
         {Output::closed, {"1000"}},
+        {Output::closed, {"35000"}},
         {Output::closed, {"99"}},
         {Output::closed, {}},
         {Output::closed, {"100", "101"}},
