@@ -40,18 +40,22 @@ TEST(ClassSearch, LastBoundDependsOnTheRoundingOfEachSum) {
     }
 }
 
+// Every bound, and its two neighbours, in one scan of each K (the scan of
+// each draw alone is checked against it below).
 TEST(ClassSearch, ABoundBelongsToTheClassBelowIt) {
     for (const std::int16_t classes :
          std::initializer_list<std::int16_t>{11, 12, 13, 16, 100, 128, 256, 1000, 16383, 16384, 32767}) {
         const std::vector<float> bounds = accumulated_bounds(classes);
-        const int step = classes > 1000 ? 97 : 1;  // the scan costs K steps a draw
-        for (int j = 0; j < classes; j += (j + step < classes - 3 ? step : 1)) {
-            const float b = bounds[static_cast<std::size_t>(j)];
+        std::vector<float> draws;
+        for (const float b : bounds)
+            draws.insert(draws.end(), {b, std::nextafter(b, 0.0f), std::nextafter(b, 2.0f)});
+        const std::vector<std::int16_t> scanned = classes_of(draws, class_width(classes), classes);
+        for (int j = 0; j < classes; ++j) {
+            const auto at = static_cast<std::size_t>(3 * j);
             const int above = j + 1 < classes ? j + 1 : classes - 1;
-            ASSERT_EQ(class_of(b, class_width(classes), classes), j) << classes;
-            ASSERT_EQ(class_of(std::nextafter(b, 0.0f), class_width(classes), classes), j) << classes;
-            ASSERT_EQ(class_of(std::nextafter(b, 2.0f), class_width(classes), classes), above)
-                << classes << " class " << j;
+            ASSERT_EQ(scanned[at], j) << classes;
+            ASSERT_EQ(scanned[at + 1], j) << classes;
+            ASSERT_EQ(scanned[at + 2], above) << classes << " class " << j;
         }
     }
 }
