@@ -51,7 +51,7 @@ TEST(ClassSearch, ABoundBelongsToTheClassBelowIt) {
             draws.insert(draws.end(), {b, std::nextafter(b, 0.0f), std::nextafter(b, 2.0f)});
         const std::vector<std::int16_t> scanned = classes_of(draws, class_width(classes), classes);
         for (int j = 0; j < classes; ++j) {
-            const auto at = static_cast<std::size_t>(3 * j);
+            const std::size_t at = 3 * static_cast<std::size_t>(j);
             const int above = j + 1 < classes ? j + 1 : classes - 1;
             ASSERT_EQ(scanned[at], j) << classes;
             ASSERT_EQ(scanned[at + 1], j) << classes;
