@@ -97,6 +97,7 @@ TEST(ClassSearch, TheScanOfManyDrawsGivesEachTheClassOfItsOwnScan) {
     }
 }
 
+// The search must give each probing draw the scan's class.
 void expect_search_matches_scan(std::int16_t classes) {
     const float width = class_width(classes);
     const ClassBounds search(width, classes);
