@@ -3,7 +3,12 @@
 // tests and the benchmarks only.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <numeric>
+#include <span>
+#include <vector>
 
 #include "kalmir/fitklass/class_search.h"
 #include "kalmir/random/precision.h"
@@ -23,6 +28,31 @@ inline std::int16_t class_of(float u, float width, std::int16_t classes) {
         ++c;
     }
     return c;
+}
+
+// The scan's class of each of many draws, in one scan: the scan of a draw
+// passes every bound that the scan of a smaller draw passes, so with the draws
+// taken in ascending order it resumes where the previous one stopped. The
+// same steps as class_of, K in all rather than K a draw: the search's tests
+// check thousands of draws for K up to 32767 (under an emulator, in the
+// software extended format). No draw may be a NaN.
+inline std::vector<std::int16_t> classes_of(std::span<const float> draws, float width, std::int16_t classes) {
+    std::vector<std::size_t> ascending(draws.size());
+    std::iota(ascending.begin(), ascending.end(), std::size_t{0});
+    std::sort(ascending.begin(), ascending.end(),
+              [&](std::size_t a, std::size_t b) { return draws[a] < draws[b]; });
+    std::vector<std::int16_t> found(draws.size());
+    std::int16_t c = 0;
+    float bound = width;
+    const auto last = static_cast<std::int16_t>(classes - 1);
+    for (const std::size_t i : ascending) {
+        while (draws[i] > bound && c < last) {
+            bound = to_single(widen(width) + widen(bound));
+            ++c;
+        }
+        found[i] = c;
+    }
+    return found;
 }
 
 }  // namespace kalmir::fitklass

@@ -4,6 +4,7 @@
 #include "class_scan.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,18 +40,22 @@ TEST(ClassSearch, LastBoundDependsOnTheRoundingOfEachSum) {
     }
 }
 
+// Every bound, and its two neighbours, in one scan of each K (the scan of
+// each draw alone is checked against it below).
 TEST(ClassSearch, ABoundBelongsToTheClassBelowIt) {
     for (const std::int16_t classes :
          std::initializer_list<std::int16_t>{11, 12, 13, 16, 100, 128, 256, 1000, 16383, 16384, 32767}) {
         const std::vector<float> bounds = accumulated_bounds(classes);
-        const int step = classes > 1000 ? 97 : 1;  // the scan costs K steps a draw
-        for (int j = 0; j < classes; j += (j + step < classes - 3 ? step : 1)) {
-            const float b = bounds[static_cast<std::size_t>(j)];
+        std::vector<float> draws;
+        for (const float b : bounds)
+            draws.insert(draws.end(), {b, std::nextafter(b, 0.0f), std::nextafter(b, 2.0f)});
+        const std::vector<std::int16_t> scanned = classes_of(draws, class_width(classes), classes);
+        for (int j = 0; j < classes; ++j) {
+            const std::size_t at = 3 * static_cast<std::size_t>(j);
             const int above = j + 1 < classes ? j + 1 : classes - 1;
-            ASSERT_EQ(class_of(b, class_width(classes), classes), j) << classes;
-            ASSERT_EQ(class_of(std::nextafter(b, 0.0f), class_width(classes), classes), j) << classes;
-            ASSERT_EQ(class_of(std::nextafter(b, 2.0f), class_width(classes), classes), above)
-                << classes << " class " << j;
+            ASSERT_EQ(scanned[at], j) << classes;
+            ASSERT_EQ(scanned[at + 1], j) << classes;
+            ASSERT_EQ(scanned[at + 2], above) << classes << " class " << j;
         }
     }
 }
@@ -64,43 +69,56 @@ TEST(ClassSearch, DrawsAtTheEndsOfTheUnitInterval) {
     }
 }
 
-// Every exact bound of the chosen classes, its two neighbours, the ends of
-// the unit interval and a run of real unit draws: the search must give the
-// scan's class for each.
-void expect_search_matches_scan(std::int16_t classes, int bound_step) {
-    const float width = class_width(classes);
-    const ClassBounds search(width, classes);
-    ASSERT_TRUE(search.ready());
+// Every exact bound of K classes and its two neighbours, the ends of the
+// unit interval and a run of real unit draws.
+std::vector<float> probing_draws(std::int16_t classes) {
     std::vector<float> draws = {0.0f, std::ldexp(1.0f, -31),     0.5f, std::nextafter(1.0f, 0.0f),
                                 1.0f, std::nextafter(1.0f, 2.0f)};
-    const std::vector<float> bounds = accumulated_bounds(classes);
-    for (std::size_t j = 0; j < bounds.size(); ++j) {
-        // The last classes, where the bounds meet 1, are all checked.
-        if (j % static_cast<std::size_t>(bound_step) != 0 && j + 64 < bounds.size()) continue;
-        draws.insert(draws.end(),
-                     {std::nextafter(bounds[j], 0.0f), bounds[j], std::nextafter(bounds[j], 2.0f)});
+    for (const float b : accumulated_bounds(classes)) {
+        draws.insert(draws.end(), {std::nextafter(b, 0.0f), b, std::nextafter(b, 2.0f)});
     }
     UniformGenerator source;
     RandomGenerator::shared_seed = static_cast<std::uint32_t>(classes);
     for (int i = 0; i < 2000; ++i) draws.push_back(static_cast<float>(source.unit_draw()));
+    return draws;
+}
 
-    for (const float u : draws) {
-        ASSERT_EQ(search.class_of(u), class_of(u, width, classes)) << classes << " classes, u = " << u;
+// The one scan of many draws the search is checked against gives each draw
+// the class of its own scan.
+TEST(ClassSearch, TheScanOfManyDrawsGivesEachTheClassOfItsOwnScan) {
+    for (const std::int16_t classes : std::initializer_list<std::int16_t>{11, 12, 100, 1000}) {
+        const float width = class_width(classes);
+        const std::vector<float> draws = probing_draws(classes);
+        const std::vector<std::int16_t> scanned = classes_of(draws, width, classes);
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            ASSERT_EQ(scanned[i], class_of(draws[i], width, classes))
+                << classes << " classes, u = " << draws[i];
+        }
     }
 }
 
-// In two tests, the small class counts and the large ones, so that they run
-// side by side (under an emulator each takes a minute).
+// The search must give each probing draw the scan's class.
+void expect_search_matches_scan(std::int16_t classes) {
+    const float width = class_width(classes);
+    const ClassBounds search(width, classes);
+    ASSERT_TRUE(search.ready());
+    const std::vector<float> draws = probing_draws(classes);
+    const std::vector<std::int16_t> scanned = classes_of(draws, width, classes);
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        ASSERT_EQ(search.class_of(draws[i]), scanned[i]) << classes << " classes, u = " << draws[i];
+    }
+}
+
 TEST(ClassSearch, TheBucketSearchFindsTheClassOfTheScanForSmallK) {
     for (int classes = 11; classes <= 300; ++classes) {
-        expect_search_matches_scan(static_cast<std::int16_t>(classes), 1);
+        expect_search_matches_scan(static_cast<std::int16_t>(classes));
     }
 }
 
 TEST(ClassSearch, TheBucketSearchFindsTheClassOfTheScanForLargeK) {
     for (const std::int16_t classes :
          std::initializer_list<std::int16_t>{1000, 4096, 16383, 16384, 32766, 32767}) {
-        expect_search_matches_scan(classes, 61);  // the scan costs K steps a draw
+        expect_search_matches_scan(classes);
     }
 }
 

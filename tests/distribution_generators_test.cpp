@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "extended_values.h"
+#include "under_emulator.h"
 
 using namespace kalmir;
 using kalmir::testing_support::as_long_double;
@@ -171,6 +172,11 @@ TEST_F(DistributionGenerators, ObjectsOfDifferentClassesShareOneSequence) {
     EXPECT_TRUE(within(exponential.next(), 2.80236100L, 5e-9L));
 }
 
+// The draws of the statistical tests: a million, and under an emulator, where
+// a million of each distribution took 25 s, a fifth of that. The bounds are
+// standard errors of the count drawn.
+constexpr int statistical_draws = testing_support::under_emulator ? 200000 : 1000000;
+
 // From a fixed seed, a million draws must show the distribution's mean and
 // variance within four standard errors; a wrong formula misses by far more.
 struct Moments {
@@ -182,7 +188,7 @@ struct Moments {
 };
 
 TEST(DistributionMoments, LargeSamplesShowTheTheoreticalMoments) {
-    constexpr int n = 1000000;
+    constexpr int n = statistical_draws;
     const Moments table[] = {
         {"exponential(10)", [] { return std::make_unique<ExponentialGenerator>(10.0f); }, 10.0L, 100.0L,
          9.0L * 100.0L * 100.0L},
@@ -213,7 +219,7 @@ TEST(DistributionMoments, LargeSamplesShowTheTheoreticalMoments) {
 }
 
 TEST(DistributionMoments, NormalHasTheRightShareWithinOneStandardDeviation) {
-    constexpr int n = 1000000;
+    constexpr int n = statistical_draws;
     const long double p = std::erf(1.0L / std::sqrt(2.0L));  // 0.682689...
     RandomGenerator::shared_seed = 20261222;
     NormalGenerator g(-3.0f, 0.5f);

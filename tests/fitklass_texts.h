@@ -2,6 +2,7 @@
 // shared_seed = 1 must reach, for the end-to-end tests.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -52,8 +53,12 @@ inline std::string expected_statistic(int count, int classes) {
     for (int i = 0; i < count; ++i) {
         const float u =
             to_single(widen(std::ldexp(static_cast<double>(source()), -31)));  // exact as a double
-        int c = 0;
-        while (c < classes - 1 && u > bounds[static_cast<std::size_t>(c)]) ++c;
+        // The first class whose bound the draw does not exceed, the last one
+        // for a draw above them all: each bound adds w > 0 to the one before
+        // and rounds, so they never decrease and a binary search finds it
+        // (a scan took seconds for 35000 draws of 32767 classes under an
+        // emulator).
+        const auto c = std::lower_bound(bounds.begin(), bounds.end() - 1, u) - bounds.begin();
         ++counters[static_cast<std::size_t>(c)];
     }
     const std::int32_t e = count / classes;

@@ -17,6 +17,8 @@
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/random_generator.h"
 
+#include "under_emulator.h"
+
 using namespace kalmir;
 
 namespace {
@@ -60,11 +62,7 @@ struct Generators {
 
 // Under an emulator the costly generators run the short lengths only: their
 // stages cost minutes there at the longer ones, which run natively.
-#ifdef KALMIR_TESTS_UNDER_EMULATOR
-constexpr bool under_emulator = true;
-#else
-constexpr bool under_emulator = false;
-#endif
+using testing_support::under_emulator;
 
 template <class G>
 std::function<void(RandomGenerator&, std::span<float>)> fill_of() {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "extended_values.h"
+#include "under_emulator.h"
 
 #if !KALMIR_EXTENDED_IN_SOFTWARE  // else extended_values.h has it
 namespace kalmir::detail {
@@ -481,11 +482,16 @@ private:
 
 class RandomSample : public testing::TestWithParam<Op> {};
 
+// The operands compared with the hardware: a million of each, and under an
+// emulator (i386 under qemu-i386, whose x87 is emulated too), where they
+// took 20 s, a fifth of that.
+constexpr int hardware_samples = kalmir::testing_support::under_emulator ? 200000 : 1000000;
+
 TEST_P(RandomSample, MatchesTheHardware) {
     if (!hardware_is_x87) GTEST_SKIP() << "long double is not the x87 format here";
     Operands operands(20261222u + static_cast<unsigned>(GetParam()));
     int failures = 0;
-    for (int i = 0; i < 1000000 && failures < 10; ++i) {
+    for (int i = 0; i < hardware_samples && failures < 10; ++i) {
         const soft_extended a = operands.next();
         const soft_extended b = (i % 2 == 0) ? operands.near(a) : operands.next();
         const soft_extended soft = apply(GetParam(), a, b);
@@ -524,7 +530,7 @@ TEST(RandomSample, QuotientsNearHalfway) {
 TEST(RandomSample, ConversionsMatchTheHardware) {
     if (!hardware_is_x87) GTEST_SKIP() << "long double is not the x87 format here";
     Operands operands(99u);
-    for (int i = 0; i < 1000000; ++i) {
+    for (int i = 0; i < hardware_samples; ++i) {
         soft_extended x = operands.next();
         // Rescaled near the double's and the float's subnormal boundaries.
         const int biased = x.sign_exponent() & 0x7FFF;
