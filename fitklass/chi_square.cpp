@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
+#include "kalmir/console/internal/run_beside.h"
 #include "kalmir/fitklass/class_search.h"
 #include "kalmir/random/precision.h"
 #include "kalmir/random/random_generator.h"
@@ -146,18 +145,10 @@ int run_test(const ChiSquareTest& test) {
         count_draws(test.count, class_bounds, *generator, counts.get());
         statistic = chi_square_statistic(std::span<const std::uint16_t>(counts.get(), classes), expected);
     };
-    std::thread counting;
-    if (test.count >= count_beside_from) {
-        try {
-            counting = std::thread(count_classes);
-        } catch (const std::system_error&) {
-            // No thread to be had: count here, before the text.
-        }
-    }
-    if (!counting.joinable()) count_classes();
-    write_header(test);
-    write_progress_texts(test.count);
-    if (counting.joinable()) counting.join();
+    detail::run_beside(test.count >= count_beside_from, count_classes, [&test] {
+        write_header(test);
+        write_progress_texts(test.count);
+    });
 
     console << end_of_line;
     console << "Resultat: " << statistic << end_of_line;

@@ -4,13 +4,12 @@
 #include <cstring>
 #include <new>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <typeinfo>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
 #include "kalmir/console/decimal_counter.h"
+#include "kalmir/console/internal/run_beside.h"
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/precision.h"
 
@@ -250,18 +249,10 @@ void write_progress_texts(ConsoleStream& stream, std::int32_t count) {
 
 SampleSums draw_with_progress(const Sample& sample) {
     SampleSums sums;
-    const auto draw = [&sums, &sample] { sums = sum_sample(*sample.generator, sample.count, sample.centre); };
-    std::thread drawing;
-    if (sample.count >= draw_beside_from) {
-        try {
-            drawing = std::thread(draw);
-        } catch (const std::system_error&) {
-            // No thread to be had: draw here, before the texts.
-        }
-    }
-    if (!drawing.joinable()) draw();
-    write_progress_texts(console, sample.count);
-    if (drawing.joinable()) drawing.join();
+    detail::run_beside(
+        sample.count >= draw_beside_from,
+        [&sums, &sample] { sums = sum_sample(*sample.generator, sample.count, sample.centre); },
+        [&sample] { write_progress_texts(console, sample.count); });
     return sums;
 }
 
