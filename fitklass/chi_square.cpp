@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
-#include "kalmir/console/internal/run_beside.h"
+#include "kalmir/console/internal/start_beside.h"
 #include "kalmir/fitklass/class_search.h"
 #include "kalmir/random/precision.h"
 #include "kalmir/random/random_generator.h"
@@ -145,10 +146,12 @@ int run_test(const ChiSquareTest& test) {
         count_draws(test.count, class_bounds, *generator, counts.get());
         statistic = chi_square_statistic(std::span<const std::uint16_t>(counts.get(), classes), expected);
     };
-    detail::run_beside(test.count >= count_beside_from, count_classes, [&test] {
-        write_header(test);
-        write_progress_texts(test.count);
-    });
+    std::thread counting;
+    const bool beside = test.count >= count_beside_from && detail::start_beside(counting, count_classes);
+    if (!beside) count_classes();  // at most 35000 draws: a millisecond before the texts
+    write_header(test);
+    write_progress_texts(test.count);
+    if (beside) counting.join();
 
     console << end_of_line;
     console << "Resultat: " << statistic << end_of_line;

@@ -39,14 +39,17 @@ std::string read_stream(int fd, std::size_t limit) {
 // libfaketime opens a file at start-up, which takes the lowest free
 // descriptor: a run with standard output closed goes without it.
 //
-// The test's own libraries come first, so that what they define wins. In a
+// The test's own libraries come first, so that what they define wins, then
+// any the emulator needs (no thread starts under one that hangs in them). In a
 // sanitized build the sanitizer runtime follows, ahead of libfaketime, which
 // cannot start before the runtime has; the runtime's check that it is the very
 // first library is then turned off.
 std::vector<std::string> run_environment(const RunOptions& options) {
     const bool stop_clock = options.output != Output::closed;
     const std::string sanitizer_runtime = SANITIZER_RUNTIME_PATH;
+    const std::string emulator_preload = EMULATOR_PRELOAD;
     std::vector<std::string> libraries = options.preload;
+    if (!emulator_preload.empty()) libraries.push_back(emulator_preload);
     if (!sanitizer_runtime.empty()) libraries.push_back(sanitizer_runtime);
     if (stop_clock) libraries.push_back(STOPPED_CLOCK_PRELOAD);
     std::string preload;

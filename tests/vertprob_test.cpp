@@ -188,4 +188,17 @@ TEST(Vertprob, AHundredThousandDrawsCountToTheEnd) {
     EXPECT_EQ(run.status, 0);
 }
 
+// Without a second thread the draws and their texts take turns, a block at a
+// time: a reader that stops after the first texts ends even a run of 2 * 10^9
+// draws at once, by SIGPIPE, rather than after all its draws.
+TEST(Vertprob, WithoutASecondThreadTheTextsKeepPaceWithTheDraws) {
+    RunOptions options;
+    options.output = Output::pipe;
+    options.read_limit = 1000;
+    options.preload = {NO_THREADS_PATH};
+    options.time_limit = 30;
+    const RunResult run = vertprob({"2000000000", "n"}, options);
+    EXPECT_EQ(run.signal, SIGPIPE);
+}
+
 }  // namespace

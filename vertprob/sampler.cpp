@@ -4,12 +4,13 @@
 #include <cstring>
 #include <new>
 #include <span>
+#include <thread>
 #include <typeinfo>
 
 #include "kalmir/console/arguments.h"
 #include "kalmir/console/console_stream.h"
 #include "kalmir/console/decimal_counter.h"
-#include "kalmir/console/internal/run_beside.h"
+#include "kalmir/console/internal/start_beside.h"
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/precision.h"
 
@@ -194,38 +195,30 @@ void draw_blocks(Generator& generator, std::int32_t count, extended centre, Samp
     }
 }
 
-// From this many draws on, the sample is drawn in a thread of its own: below
-// it, starting one would cost more than it saves.
-constexpr std::int32_t draw_beside_from = 4096;
-
-}  // namespace
-
-SampleSums sum_sample(RandomGenerator& generator, std::int32_t count, float centre) {
-    SampleSums sums;
-    const extended wide_centre = widen(centre);
+// Adds count draws to the sums.
+void add_sample(RandomGenerator& generator, std::int32_t count, extended centre, SampleSums& sums) {
     const std::type_info& type = typeid(generator);
     if (type == typeid(ExponentialGenerator)) {
-        draw_blocks(static_cast<ExponentialGenerator&>(generator), count, wide_centre, sums);
+        draw_blocks(static_cast<ExponentialGenerator&>(generator), count, centre, sums);
     } else if (type == typeid(NormalGenerator)) {
-        draw_blocks(static_cast<NormalGenerator&>(generator), count, wide_centre, sums);
+        draw_blocks(static_cast<NormalGenerator&>(generator), count, centre, sums);
     } else if (type == typeid(UniformGenerator)) {
-        draw_blocks(static_cast<UniformGenerator&>(generator), count, wide_centre, sums);
+        draw_blocks(static_cast<UniformGenerator&>(generator), count, centre, sums);
     } else if (type == typeid(ErlangGenerator)) {
-        draw_blocks(static_cast<ErlangGenerator&>(generator), count, wide_centre, sums);
+        draw_blocks(static_cast<ErlangGenerator&>(generator), count, centre, sums);
     } else {
         for (std::int32_t drawn = 0; drawn < count; ++drawn) {
             const float x = to_single(generator.next());
-            add_values(std::span<const float>(&x, 1), wide_centre, sums);
+            add_values(std::span<const float>(&x, 1), centre, sums);
         }
     }
-    return sums;
 }
 
+// The texts of count draws after the ones counted so far; returns the count.
 // The count is kept in locals and each text is stored straight into the
 // stream's buffer while it has room for a whole one; at its end a text goes
 // through the stream's items, which write the same blocks.
-void write_progress_texts(ConsoleStream& stream, std::int32_t count) {
-    DecimalCounter drawn{0};
+DecimalCounter write_texts(ConsoleStream& stream, DecimalCounter drawn, std::int32_t count) {
     std::span<char> room = stream.free_space();
     char* out = room.data();
     std::size_t left = room.size();
@@ -245,14 +238,44 @@ void write_progress_texts(ConsoleStream& stream, std::int32_t count) {
         }
     }
     stream.commit(room.size() - left);
+    return drawn;
+}
+
+// From this many draws on, the sample is drawn in a thread of its own: below
+// it, starting one would cost more than it saves.
+constexpr std::int32_t draw_beside_from = 4096;
+
+}  // namespace
+
+SampleSums sum_sample(RandomGenerator& generator, std::int32_t count, float centre) {
+    SampleSums sums;
+    add_sample(generator, count, widen(centre), sums);
+    return sums;
+}
+
+void write_progress_texts(ConsoleStream& stream, std::int32_t count) {
+    write_texts(stream, DecimalCounter{0}, count);
 }
 
 SampleSums draw_with_progress(const Sample& sample) {
     SampleSums sums;
-    detail::run_beside(
-        sample.count >= draw_beside_from,
-        [&sums, &sample] { sums = sum_sample(*sample.generator, sample.count, sample.centre); },
-        [&sample] { write_progress_texts(console, sample.count); });
+    std::thread drawing;
+    const auto draw = [&sums, &sample] { sums = sum_sample(*sample.generator, sample.count, sample.centre); };
+    if (sample.count >= draw_beside_from && detail::start_beside(drawing, draw)) {
+        write_progress_texts(console, sample.count);
+        drawing.join();
+        return sums;
+    }
+    // In this thread, a block of draws and then its texts, so that the texts
+    // keep pace with the draws, as a reader watching them expects.
+    constexpr std::int32_t block = 256;
+    const extended centre = widen(sample.centre);
+    DecimalCounter drawn{0};
+    for (std::int32_t left = sample.count; left > 0; left -= block) {
+        const std::int32_t run = left < block ? left : block;
+        add_sample(*sample.generator, run, centre, sums);
+        drawn = write_texts(console, drawn, run);
+    }
     return sums;
 }
 

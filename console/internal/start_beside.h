@@ -1,6 +1,6 @@
-// Two independent parts of a run at once: the programs draw in a second
-// thread while the first writes the progress text, which is the draw count
-// alone.
+// A second thread for the draws, started where it runs at once: the programs
+// draw in it while the first writes the progress text, which is the draw
+// count alone.
 #pragma once
 
 #include <cstddef>
@@ -33,26 +33,17 @@ inline void keep_off_this_processor(std::thread& thread) {
 #endif
 }
 
-// Runs beside() in a second thread while here() runs in this one, and
-// returns when both are done. With split false, or when no thread can be
-// started, beside() runs first, then here(), in this thread.
-template <class Beside, class Here>
-void run_beside(bool split, Beside&& beside, Here&& here) {
-    std::thread second;
-    if (split) {
-        try {
-            second = std::thread(beside);
-        } catch (const std::system_error&) {
-            // No thread to be had.
-        }
+// Starts work() in thread, kept off this thread's processor; false, with
+// nothing started, when no thread can be had.
+template <class Work>
+bool start_beside(std::thread& thread, Work&& work) {
+    try {
+        thread = std::thread(std::forward<Work>(work));
+    } catch (const std::system_error&) {
+        return false;
     }
-    if (second.joinable()) {
-        keep_off_this_processor(second);
-    } else {
-        std::forward<Beside>(beside)();
-    }
-    std::forward<Here>(here)();
-    if (second.joinable()) second.join();
+    keep_off_this_processor(thread);
+    return true;
 }
 
 }  // namespace kalmir::detail
