@@ -119,7 +119,7 @@ void BM_serial_loop(benchmark::State& state) {
     serial_loop(state, generator, Letter::centre);
 }
 
-#define KALMIR_LETTER_BENCHMARKS(Letter)      \
+#define KALMIR_LETTER_BENCHMARKS(Letter)        \
     BENCHMARK_TEMPLATE(BM_fill, Letter);        \
     BENCHMARK_TEMPLATE(BM_sample_sums, Letter); \
     BENCHMARK_TEMPLATE(BM_draw_loop, Letter);   \
