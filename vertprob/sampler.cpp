@@ -182,11 +182,14 @@ void add_values(std::span<const float> values, extended centre, SampleSums& sums
     sums.square_sum = square_sum;
 }
 
+// The draws come a block at a time: from a generator's fill, and, in one
+// thread, between the texts.
+constexpr std::int32_t block = 256;
+
 // The draws of a generator whose type is known, a block at a time from its
 // fill, which gives the values of successive next() calls.
 template <class Generator>
 void draw_blocks(Generator& generator, std::int32_t count, extended centre, SampleSums& sums) {
-    constexpr std::int32_t block = 256;
     float values[block];
     for (std::int32_t left = count; left > 0; left -= block) {
         const auto run = static_cast<std::size_t>(left < block ? left : block);
@@ -268,7 +271,6 @@ SampleSums draw_with_progress(const Sample& sample) {
     }
     // In this thread, a block of draws and then its texts, so that the texts
     // keep pace with the draws, as a reader watching them expects.
-    constexpr std::int32_t block = 256;
     const extended centre = widen(sample.centre);
     DecimalCounter drawn{0};
     for (std::int32_t left = sample.count; left > 0; left -= block) {
