@@ -4,24 +4,28 @@
 // table-driven method): the top 8 bits of the fraction of m pick a cell j and a
 // reciprocal r_j = R_j / 1024 near 1/m, so that
 //
-//     ln x = E ln 2 + T_j + ln(1 + z),    z = m r_j - 1,  |z| < 2^-8,
+//     ln x = e ln 2 - ln r_j + ln(1 + z),    z = m r_j - 1,  |z| < 2^-8.
 //
-// with E = e and T_j = -ln r_j, or, in the cells above sqrt 2 (j >= 106),
-// E = e + 1 and T_j = -ln(2 r_j). The first cell has r = 1 and the last r =
-// 1/2, so near x = 1 the result is ln(1 + z) alone and keeps its relative
-// accuracy. R_j is even, so r_j is a multiple of 2^-9 and z, a multiple of
-// 2^-61 below 2^-8, is exact both in the integers (m r_j 2^62 is the product
-// of the 53-bit significand and R_j <= 1024) and in double. Except where T_j =
-// 0 and E = 0, |ln x| >= 2^-9; |T_j| >= 2 |z| gives |ln x| >= |z| and |T_j| +
-// |ln(1 + z)| <= 3 |ln x| there (the table generator,
-// tests/exhaustive/log_tables.cpp, prints the bounds it depends on).
+// The first cell has r = 1 and the last r = 1/2, so near x = 1 (e = 0 in the
+// first cell, e = -1 in the last) e ln 2 - ln r_j is 0 and the result is
+// ln(1 + z) alone, which keeps its relative accuracy. R_j is even, so r_j is a
+// multiple of 2^-9 and z, a multiple of 2^-61 below 2^-8, is exact both in the
+// integers (m r_j 2^62 is the product of the 53-bit significand and R_j <=
+// 1024) and in double. Write E ln 2 + T_j for e ln 2 - ln r_j with the cells
+// above sqrt 2 (j >= 106) folded, E = e + 1 and T_j = -ln(2 r_j), so that T_j
+// lies near 0 in every cell. Except where E ln 2 + T_j = 0, |ln x| >= 2^-9;
+// |T_j| >= 2 |z| gives |ln x| >= |z| and |T_j| + |ln(1 + z)| <= 3 |ln x| there
+// (the table generator, tests/exhaustive/log_tables.cpp, prints the bounds
+// they depend on).
 //
 // Fast phase, in double arithmetic whose critical steps are exact (Dekker's
-// double-double technique): E ln 2 + T_j = a + a_low with a exact, as both
-// high parts are multiples of 2^-42 below 2^10; z = s + d with s of at most 26
-// bits, so that s^2 is exact and z^2 = s^2 + d (s + z): where a != 0, s is z
-// cut to a multiple of 2^-34, so that a + s is exact too; where a = 0 (x near
-// 1), s is the top 26 bits of z. a + s - s^2/2 = h + h_low by Dekker's fast
+// double-double technique): e ln 2 - ln r_j = a + a_low with a exact, as both
+// high parts are multiples of 2^-42 below 2^10 (ln 2 and -ln r_j are split so
+// that the last cell's -ln r_j is exactly ln 2's two parts, and a + a_low
+// cancels to 0 for x just below 1); z = s + d with s of at most 26 bits, so
+// that s^2 is exact and z^2 = s^2 + d (s + z): where a != 0, s is z cut to a
+// multiple of 2^-34, so that a + s is exact too; where a = 0 (x near 1), s
+// is the top 26 bits of z. a + s - s^2/2 = h + h_low by Dekker's fast
 // two-sum; z^3 q(z) in double by Estrin's scheme, q the Taylor polynomial of
 // (ln(1 + z) - z + z^2/2) / z^3 to z^6 with its z^6 term removed by Chebyshev
 // economization over |z| <= 2^-8 (Lanczos), which leaves a polynomial of
@@ -29,9 +33,11 @@
 // roundings in z^3 q(z) (relative 2^-50.6 of a term below 0.337 |z|^3) give
 // below 2^-68.1, q's rounded z^3 coefficient 2^-71, the economization 2^-72.2
 // (|z|^3 h^6 / 288, h = 2^-8), the Taylor truncation 2^-75.3, the sum of d,
-// d (s + z)/2 and a_low below 2^-77; in all below 2^-67.8. The rounding test
-// (Ziv's) asks whether both ends of an interval of relative half-width 2^-65
-// around the result round to the same double, which they do only if ln x
+// d (s + z)/2 and a_low below 2^-77 (in the folded cells with e = -1, a_low
+// sums two parts near 2^-44 of opposite sign; its rounding, below 2^-97, is
+// below 2^-88 of |ln x| >= 2^-9 there); in all below 2^-67.8. The rounding
+// test (Ziv's) asks whether both ends of an interval of relative half-width
+// 2^-65 around the result round to the same double, which they do only if ln x
 // rounds there too; it fails for about 1 input in 2800 (0.035 % of unit draws,
 // also of doubles of random bit patterns).
 //
@@ -67,7 +73,7 @@ namespace {
 using u64 = std::uint64_t;
 using i64 = std::int64_t;
 
-constexpr int kFoldFrom = 106;  // the first cell above sqrt 2, whose E is e + 1
+constexpr int kFoldFrom = 106;  // the first cell above sqrt 2: the accurate phase's E is e + 1 there
 
 // ln 2 with 42 bits in the high part (so that E * kLn2High is exact for |E| <
 // 2^11), and rounded to 128 bits as significand * 2^-128.
@@ -76,274 +82,289 @@ constexpr double kLn2Low = 0x1.ef35793c7673p-45;
 constexpr u64 kLn2WideHigh = 0xb17217f7d1cf79ab;
 constexpr u64 kLn2WideLow = 0xc9e3b39803f2f6af;
 
-// Cell j: T_j (-ln r_j, or -ln(2 r_j) from kFoldFrom on) as a double-double
-// whose high part is a multiple of 2^-42, and R_j = 1024 r_j. Written by
+// Cell j: -ln r_j as a double-double whose high part is a multiple of 2^-42;
+// and, in a table of its own, R_j = 1024 r_j. Written by
 // tests/exhaustive/log_tables.cpp.
 struct Cell {
     double t_high, t_low;
-    i64 big_r;
 };
 constexpr Cell kCells[256] = {
-    {0x0p+0, 0x0p+0, 1024},
-    {0x1.812121458p-8, 0x1.ad50382973f27p-46, 1018},
-    {0x1.41929f968p-7, 0x1.977c755d01368p-46, 1014},
-    {0x1.c317384c8p-7, -0x1.41f33fcefb9fep-44, 1010},
-    {0x1.228fb1feap-6, 0x1.713e3284991fep-45, 1006},
-    {0x1.63d617869p-6, 0x1.7abf389596542p-47, 1002},
-    {0x1.a55f548c6p-6, -0x1.de0709f2d03c9p-45, 998},
-    {0x1.e72bf2814p-6, -0x1.8d75149774d47p-45, 994},
-    {0x1.0415d89e78p-5, -0x1.dddc7f461c516p-44, 992},
-    {0x1.252f32f8dp-5, 0x1.83e9ae021b67bp-45, 988},
-    {0x1.466aed42ep-5, -0x1.c167375bdfd28p-45, 984},
-    {0x1.67c94f2d48p-5, 0x1.dac20827cca0cp-44, 980},
-    {0x1.894aa149f8p-5, 0x1.9a19a8be97661p-44, 976},
-    {0x1.aaef2d0fbp-5, 0x1.0fc1a353bb42ep-45, 972},
-    {0x1.bbcebfc69p-5, -0x1.7bf868c317c2ap-46, 970},
-    {0x1.dda8adc68p-5, -0x1.1b1ac64d9e42fp-45, 966},
-    {0x1.ffa6911ab8p-5, 0x1.3008c98381a8fp-45, 962},
-    {0x1.10e45b3cbp-4, -0x1.7cf69284a3465p-44, 958},
-    {0x1.2207b5c784p-4, 0x1.49d8cfc10c7bfp-44, 954},
-    {0x1.2aa04a447p-4, 0x1.7a48ba8b1cb41p-44, 952},
-    {0x1.3bdf5a7d2p-4, -0x1.19bd0ad125895p-44, 948},
-    {0x1.4d3115d208p-4, -0x1.53a2582f4e1efp-48, 944},
-    {0x1.55e10050ep-4, 0x1.c1d740c53c72ep-47, 942},
-    {0x1.674f089364p-4, 0x1.a79994c9d3302p-44, 938},
-    {0x1.78d02263d8p-4, 0x1.69b5794b69fb7p-47, 934},
-    {0x1.8197e2f41p-4, -0x1.c0fe460d20041p-44, 932},
-    {0x1.9335e5d594p-4, 0x1.3115c3abd47dap-45, 928},
-    {0x1.a4e7640b1cp-4, -0x1.e42b6b94407c8p-47, 924},
-    {0x1.adc77ee5bp-4, -0x1.573b209c31904p-44, 922},
-    {0x1.bf968769fcp-4, 0x1.4218c8d824283p-45, 918},
-    {0x1.d179788218p-4, 0x1.36433b5efbeedp-44, 914},
-    {0x1.da72763844p-4, 0x1.a89401fa71733p-46, 912},
-    {0x1.ec739830ap-4, 0x1.11fcba80cdd1p-44, 908},
-    {0x1.f57bc7d9p-4, 0x1.76a6c9ea8b04ep-46, 906},
-    {0x1.03cdc0a51ep-3, 0x1.81a9cf169fc5cp-44, 902},
-    {0x1.08598b59e4p-3, -0x1.7e5dd7009902cp-45, 900},
-    {0x1.1178e8227ep-3, 0x1.1ef78ce2d07f2p-45, 896},
-    {0x1.160c8024b2p-3, 0x1.ec2d2a9009e3dp-45, 894},
-    {0x1.1f3b925f26p-3, -0x1.5f74e9b083633p-46, 890},
-    {0x1.23d712a49cp-3, 0x1.00d238fd3df5cp-46, 888},
-    {0x1.2d1610c868p-3, 0x1.39d6ccb81b4a1p-47, 884},
-    {0x1.31b994d3a4p-3, 0x1.f098ee3a5081p-44, 882},
-    {0x1.3b08b6758p-3, -0x1.aade8f29320fbp-44, 878},
-    {0x1.3fb45a5992p-3, 0x1.19713c0cae559p-44, 876},
-    {0x1.4913d8333cp-3, -0x1.53e43558124c4p-44, 872},
-    {0x1.4dc7b897bcp-3, 0x1.c79b60ae1ff0fp-47, 870},
-    {0x1.5737cc9018p-3, 0x1.9baa7a6b887f6p-44, 866},
-    {0x1.5bf406b544p-3, -0x1.27023eb68981cp-46, 864},
-    {0x1.6574ebe8c2p-3, -0x1.98c1d34f0f462p-44, 860},
-    {0x1.6a399dabbep-3, -0x1.8f934e66a15a6p-44, 858},
-    {0x1.6f0128b756p-3, 0x1.577390d31ef0fp-44, 856},
-    {0x1.7898d85444p-3, 0x1.8e67be3dbaf3fp-44, 852},
-    {0x1.7d6903caf6p-3, -0x1.4c06b17c301d7p-45, 850},
-    {0x1.871213750ep-3, 0x1.328eb42f9af75p-44, 846},
-    {0x1.8beafeb39p-3, -0x1.73d54aae92cd1p-47, 844},
-    {0x1.90c6db9fccp-3, -0x1.935f57718d7cap-46, 842},
-    {0x1.9a8778debap-3, 0x1.470fa3efec39p-44, 838},
-    {0x1.9f6c40708ap-3, -0x1.337d94bcd3f43p-44, 836},
-    {0x1.a454082e6ap-3, 0x1.60a77c81f7171p-44, 834},
-    {0x1.ae2ca6f672p-3, 0x1.7a8d5ae54f55p-44, 830},
-    {0x1.b31d8575bcp-3, 0x1.c794e562a63cbp-44, 828},
-    {0x1.b811730b82p-3, 0x1.e90683b9cd768p-46, 826},
-    {0x1.bd087383bep-3, -0x1.d4bc4595412b6p-45, 824},
-    {0x1.c6ffbc6fp-3, 0x1.ee138d3a69d43p-44, 820},
-    {0x1.cc000c9db4p-3, -0x1.d6d585d57aff9p-46, 818},
-    {0x1.d1037f2656p-3, -0x1.84a7e75b6f6e4p-47, 816},
-    {0x1.db13db0d48p-3, 0x1.2806a847527e6p-44, 812},
-    {0x1.e020cc6236p-3, -0x1.52b00adb91424p-45, 810},
-    {0x1.e530effe72p-3, -0x1.fdbdbb13f7c18p-44, 808},
-    {0x1.ea4449f04ap-3, 0x1.5e91663732a36p-44, 806},
-    {0x1.f474b134ep-3, -0x1.bae49f1df7b5ep-44, 802},
-    {0x1.f991c6cb3cp-3, -0x1.90d04cd7cc834p-44, 800},
-    {0x1.feb2233eap-3, 0x1.f3418de00938bp-45, 798},
-    {0x1.01eae5626cp-2, 0x1.a43dcfade85aep-44, 796},
-    {0x1.047e60cde8p-2, 0x1.dbdf10d397f3cp-45, 794},
-    {0x1.09aa572e6cp-2, 0x1.b50a1e1734342p-44, 790},
-    {0x1.0c42d67616p-2, 0x1.7188b163ceae9p-45, 788},
-    {0x1.0edd060b78p-2, 0x1.019b52d8435f5p-47, 786},
-    {0x1.1178e8227ep-2, 0x1.1ef78ce2d07f2p-44, 784},
-    {0x1.14167ef367p-2, 0x1.e0c07824daaf5p-44, 782},
-    {0x1.16b5ccbadp-2, -0x1.23299042d74bfp-44, 780},
-    {0x1.1bf99635a7p-2, -0x1.1ac89575c2125p-44, 776},
-    {0x1.1e9e16788ap-2, -0x1.82eaed3c8b65ep-44, 774},
-    {0x1.214456d0ecp-2, -0x1.caf0428b728a3p-44, 772},
-    {0x1.23ec5991ecp-2, -0x1.6dbe448a2e522p-44, 770},
-    {0x1.269621134ep-2, -0x1.1b61f10522625p-44, 768},
-    {0x1.2941afb187p-2, -0x1.210c2b730e28bp-44, 766},
-    {0x1.2bef07cdc9p-2, 0x1.a9cfa4a5004f4p-45, 764},
-    {0x1.314f1e1d36p-2, -0x1.8e27ad3213cb8p-45, 760},
-    {0x1.3401e12aedp-2, -0x1.17c73556e291dp-44, 758},
-    {0x1.36b6776be1p-2, 0x1.16ecdb0f177c8p-46, 756},
-    {0x1.396ce359bcp-2, -0x1.5839c5663663dp-47, 754},
-    {0x1.3c25277333p-2, 0x1.83b54b606bd5cp-46, 752},
-    {0x1.3edf463c17p-2, -0x1.f067c297f2c3fp-44, 750},
-    {0x1.419b423d5fp-2, -0x1.ce379226de3ecp-44, 748},
-    {0x1.44591e053ap-2, -0x1.6e95892923d88p-47, 746},
-    {0x1.4718dc271cp-2, 0x1.06c18fb4c14c5p-44, 744},
-    {0x1.49da7f3bccp-2, 0x1.07b334daf4b9ap-44, 742},
-    {0x1.4c9e09e173p-2, -0x1.e20891b0ad8a4p-45, 740},
-    {0x1.4f637ebbaap-2, -0x1.fc158cb3124b9p-44, 738},
-    {0x1.522ae0738ap-2, 0x1.ebe708164c759p-45, 736},
-    {0x1.54f431b7bep-2, 0x1.a8954c0910952p-46, 734},
-    {0x1.57bf753c8dp-2, 0x1.fadedee5d40efp-46, 732},
-    {0x1.5a8cadbbeep-2, -0x1.7c79b0af7ecf8p-48, 730},
-    {0x1.5d5bddf596p-2, -0x1.a0b2a08a465dcp-47, 728},
-    {0x1.602d08af09p-2, 0x1.ebe9176df3f65p-46, 726},
-    {-0x1.62c82f2b9cp-2, -0x1.e54bdbd7c8a98p-44, 724},
-    {-0x1.5ff3070a79p-2, -0x1.e9e439f105039p-45, 722},
-    {-0x1.5d1bdbf581p-2, 0x1.8d6bdc9c7c238p-44, 720},
-    {-0x1.5a42ab0f4dp-2, 0x1.e63af2df7ba69p-50, 718},
-    {-0x1.5767717456p-2, 0x1.64ead9524d7cap-44, 716},
-    {-0x1.548a2c3addp-2, -0x1.3167e63081cf7p-45, 714},
-    {-0x1.51aad872ep-2, 0x1.f4bd8db0a7cc1p-44, 712},
-    {-0x1.4ec97326p-2, -0x1.34d7aaf04d104p-45, 710},
-    {-0x1.4be5f95778p-2, 0x1.d7c92cd9ad824p-44, 708},
-    {-0x1.4900680401p-2, 0x1.8bccffe1a0f8cp-44, 706},
-    {-0x1.4618bc21c6p-2, 0x1.3d82f484c84ccp-46, 704},
-    {-0x1.432ef2a04fp-2, 0x1.fb129931715adp-44, 702},
-    {-0x1.404308686ap-2, -0x1.f8ef43049f7d3p-44, 700},
-    {-0x1.3d54fa5c1fp-2, -0x1.c3e1cd9a395e3p-44, 698},
-    {-0x1.3a64c55694p-2, -0x1.7a71cbcd735dp-44, 696},
-    {-0x1.3772662bfep-2, 0x1.e9436ac53b023p-44, 694},
-    {-0x1.347dd9a988p-2, 0x1.5594dd4c58092p-45, 692},
-    {-0x1.31871c9544p-2, -0x1.84fab94cecfd9p-46, 690},
-    {-0x1.2e8e2bae12p-2, 0x1.67b1e99b72bd8p-45, 688},
-    {-0x1.2e8e2bae12p-2, 0x1.67b1e99b72bd8p-45, 688},
-    {-0x1.2b9303ab8ap-2, 0x1.6db12d6bfb0a5p-45, 686},
-    {-0x1.2895a13de8p-2, -0x1.a8d7ad24c13fp-44, 684},
-    {-0x1.2596010df7p-2, -0x1.8e7bc224ea3e3p-44, 682},
-    {-0x1.22941fbcf8p-2, 0x1.a6976f5eb0963p-44, 680},
-    {-0x1.1f8ff9e48ap-2, -0x1.7946c040cbe77p-45, 678},
-    {-0x1.1c898c169ap-2, 0x1.81410e5c62affp-44, 676},
-    {-0x1.1980d2dd42p-2, -0x1.b7b3a7a361c9ap-45, 674},
-    {-0x1.1980d2dd42p-2, -0x1.b7b3a7a361c9ap-45, 674},
-    {-0x1.1675cababap-2, -0x1.8380e731f55c4p-44, 672},
-    {-0x1.136870293bp-2, 0x1.d3e8499d67123p-44, 670},
-    {-0x1.1058bf9ae5p-2, 0x1.4ab9d817d52cdp-44, 668},
-    {-0x1.0d46b579abp-2, -0x1.d2c81f640e1e6p-44, 666},
-    {-0x1.0a324e2739p-2, -0x1.c6bee7ef4030ep-47, 664},
-    {-0x1.071b85fcd6p-2, 0x1.bcb8ba3e01a11p-44, 662},
-    {-0x1.071b85fcd6p-2, 0x1.bcb8ba3e01a11p-44, 662},
-    {-0x1.0402594b4dp-2, -0x1.036b89ef42d7fp-48, 660},
-    {-0x1.00e6c45ad5p-2, -0x1.cc68d52e01203p-50, 658},
-    {-0x1.fb9186d5e4p-3, 0x1.d572aab993c87p-47, 656},
-    {-0x1.f550a564b8p-3, 0x1.323e3a09202fep-45, 654},
-    {-0x1.ef0adcbdc6p-3, 0x1.b26b79c86af24p-45, 652},
-    {-0x1.ef0adcbdc6p-3, 0x1.b26b79c86af24p-45, 652},
-    {-0x1.e8c0252aa6p-3, 0x1.6805b80e8e6ffp-45, 650},
-    {-0x1.e27076e2bp-3, 0x1.a342c2af0003cp-44, 648},
-    {-0x1.dc1bca0abep-3, -0x1.8fac1a628ccc6p-44, 646},
-    {-0x1.d5c216b4fcp-3, 0x1.1ba91bbca681bp-45, 644},
-    {-0x1.d5c216b4fcp-3, 0x1.1ba91bbca681bp-45, 644},
-    {-0x1.cf6354e09cp-3, -0x1.771239a07d55bp-45, 642},
-    {-0x1.c8ff7c79aap-3, 0x1.7794f689f8434p-45, 640},
-    {-0x1.c2968558c2p-3, 0x1.cfd73dee38a4p-45, 638},
-    {-0x1.c2968558c2p-3, 0x1.cfd73dee38a4p-45, 638},
-    {-0x1.bc286742d8p-3, -0x1.9ac53f39d121cp-44, 636},
-    {-0x1.b5b519e8fcp-3, 0x1.4b722ec011f31p-44, 634},
-    {-0x1.af3c94e80cp-3, 0x1.a4e633fcd9066p-52, 632},
-    {-0x1.a8becfc882p-3, -0x1.e3185cf21b9cfp-44, 630},
-    {-0x1.a8becfc882p-3, -0x1.e3185cf21b9cfp-44, 630},
-    {-0x1.a23bc1fe2cp-3, 0x1.539cd91dc9f0bp-44, 628},
-    {-0x1.9bb362e7ep-3, 0x1.1f2a8a1ce0ffcp-45, 626},
-    {-0x1.9525a9cf46p-3, 0x1.297137d9f158fp-44, 624},
-    {-0x1.9525a9cf46p-3, 0x1.297137d9f158fp-44, 624},
-    {-0x1.8e928de886p-3, -0x1.a8154b13d72d5p-44, 622},
-    {-0x1.87fa06520cp-3, -0x1.22120401202fcp-44, 620},
-    {-0x1.815c0a1436p-3, 0x1.02a52f9201ce8p-44, 618},
-    {-0x1.815c0a1436p-3, 0x1.02a52f9201ce8p-44, 618},
-    {-0x1.7ab890210ep-3, 0x1.bdb9072534a58p-45, 616},
-    {-0x1.740f8f5404p-3, 0x1.0b66c99018aa1p-44, 614},
-    {-0x1.740f8f5404p-3, 0x1.0b66c99018aa1p-44, 614},
-    {-0x1.6d60fe719ep-3, 0x1.bc6e557134767p-44, 612},
-    {-0x1.66acd4272ap-3, -0x1.aa1bdbfc6c785p-44, 610},
-    {-0x1.5ff3070a7ap-3, 0x1.8586f183bebf2p-44, 608},
-    {-0x1.5ff3070a7ap-3, 0x1.8586f183bebf2p-44, 608},
-    {-0x1.59338d9982p-3, -0x1.0ba68b7555d4ap-48, 606},
-    {-0x1.526e5e3a1cp-3, 0x1.790ba37fc5238p-44, 604},
-    {-0x1.526e5e3a1cp-3, 0x1.790ba37fc5238p-44, 604},
-    {-0x1.4ba36f39a6p-3, 0x1.4354bb3f219e5p-44, 602},
-    {-0x1.44d2b6ccb8p-3, 0x1.70cc16135783cp-46, 600},
-    {-0x1.44d2b6ccb8p-3, 0x1.70cc16135783cp-46, 600},
-    {-0x1.3dfc2b0eccp-3, -0x1.8a72a62b8c13fp-45, 598},
-    {-0x1.371fc201e8p-3, -0x1.ee8779b2d8abcp-44, 596},
-    {-0x1.371fc201e8p-3, -0x1.ee8779b2d8abcp-44, 596},
-    {-0x1.303d718e48p-3, 0x1.680b5ce3ecb05p-50, 594},
-    {-0x1.29552f82p-3, 0x1.5b967f4471dfcp-44, 592},
-    {-0x1.29552f82p-3, 0x1.5b967f4471dfcp-44, 592},
-    {-0x1.2266f190a6p-3, 0x1.4d20ab840e7f6p-45, 590},
-    {-0x1.1b72ad52f6p-3, -0x1.e80a41811a396p-45, 588},
-    {-0x1.1b72ad52f6p-3, -0x1.e80a41811a396p-45, 588},
-    {-0x1.1478584674p-3, -0x1.563451027c75p-46, 586},
-    {-0x1.0d77e7cd08p-3, -0x1.cb2cd2ee2f482p-44, 584},
-    {-0x1.0d77e7cd08p-3, -0x1.cb2cd2ee2f482p-44, 584},
-    {-0x1.0671512ca6p-3, 0x1.a47579cdc0a3dp-45, 582},
-    {-0x1.fec9131dcp-4, 0x1.54555d1ae6607p-44, 580},
-    {-0x1.fec9131dcp-4, 0x1.54555d1ae6607p-44, 580},
-    {-0x1.f0a30c0118p-4, 0x1.d599e83368e91p-44, 578},
-    {-0x1.e27076e2bp-4, 0x1.a342c2af0003cp-45, 576},
-    {-0x1.e27076e2bp-4, 0x1.a342c2af0003cp-45, 576},
-    {-0x1.d4313d66ccp-4, 0x1.9454379135713p-45, 574},
-    {-0x1.c5e548f5bcp-4, -0x1.d0c57585fbe06p-46, 572},
-    {-0x1.c5e548f5bcp-4, -0x1.d0c57585fbe06p-46, 572},
-    {-0x1.b78c82bb1p-4, 0x1.25ef7bc3987e7p-44, 570},
-    {-0x1.b78c82bb1p-4, 0x1.25ef7bc3987e7p-44, 570},
-    {-0x1.a926d3a4acp-4, -0x1.563650bd22a9cp-44, 568},
-    {-0x1.9ab4246204p-4, 0x1.8a64826787061p-45, 566},
-    {-0x1.9ab4246204p-4, 0x1.8a64826787061p-45, 566},
-    {-0x1.8c345d6318p-4, -0x1.b20f5acb42a66p-44, 564},
-    {-0x1.8c345d6318p-4, -0x1.b20f5acb42a66p-44, 564},
-    {-0x1.7da766d7bp-4, -0x1.2cc844480c89bp-44, 562},
-    {-0x1.6f0d28ae58p-4, 0x1.4b4641b664613p-44, 560},
-    {-0x1.6f0d28ae58p-4, 0x1.4b4641b664613p-44, 560},
-    {-0x1.60658a9374p-4, -0x1.0c3b1dee9c4f8p-44, 558},
-    {-0x1.60658a9374p-4, -0x1.0c3b1dee9c4f8p-44, 558},
-    {-0x1.51b073f06p-4, -0x1.83f69278e686ap-44, 556},
-    {-0x1.42edcbea64p-4, -0x1.bc0eeea7c9acdp-46, 554},
-    {-0x1.42edcbea64p-4, -0x1.bc0eeea7c9acdp-46, 554},
-    {-0x1.341d7961bcp-4, -0x1.1d0929983761p-44, 552},
-    {-0x1.341d7961bcp-4, -0x1.1d0929983761p-44, 552},
-    {-0x1.253f62f0ap-4, -0x1.416f8fb69a701p-44, 550},
-    {-0x1.16536eea38p-4, 0x1.47c5e768fa309p-46, 548},
-    {-0x1.16536eea38p-4, 0x1.47c5e768fa309p-46, 548},
-    {-0x1.075983599p-4, 0x1.b8ecfe4b59987p-44, 546},
-    {-0x1.075983599p-4, 0x1.b8ecfe4b59987p-44, 546},
-    {-0x1.f0a30c0118p-5, 0x1.d599e83368e91p-45, 544},
-    {-0x1.f0a30c0118p-5, 0x1.d599e83368e91p-45, 544},
-    {-0x1.d276b8adbp-5, -0x1.6a423c78a64bp-46, 542},
-    {-0x1.d276b8adbp-5, -0x1.6a423c78a64bp-46, 542},
-    {-0x1.b42dd71198p-5, 0x1.c827ae5d6704cp-46, 540},
-    {-0x1.95c830ec9p-5, 0x1.c148297c5feb8p-45, 538},
-    {-0x1.95c830ec9p-5, 0x1.c148297c5feb8p-45, 538},
-    {-0x1.77458f633p-5, 0x1.181dce586af09p-44, 536},
-    {-0x1.77458f633p-5, 0x1.181dce586af09p-44, 536},
-    {-0x1.58a5bafc9p-5, 0x1.b2b739570ad39p-45, 534},
-    {-0x1.58a5bafc9p-5, 0x1.b2b739570ad39p-45, 534},
-    {-0x1.39e87b9fe8p-5, -0x1.eafd480ad9015p-44, 532},
-    {-0x1.39e87b9fe8p-5, -0x1.eafd480ad9015p-44, 532},
-    {-0x1.1b0d98924p-5, 0x1.3401e9ae889bbp-44, 530},
-    {-0x1.1b0d98924p-5, 0x1.3401e9ae889bbp-44, 530},
-    {-0x1.f829b0e78p-6, -0x1.980267c7e09e4p-45, 528},
-    {-0x1.b9fc027bp-6, 0x1.b9a010ae6922ap-44, 526},
-    {-0x1.b9fc027bp-6, 0x1.b9a010ae6922ap-44, 526},
-    {-0x1.7b91b07d6p-6, 0x1.3b955b602ace4p-44, 524},
-    {-0x1.7b91b07d6p-6, 0x1.3b955b602ace4p-44, 524},
-    {-0x1.3cea44347p-6, 0x1.6a2c432d6a40bp-44, 522},
-    {-0x1.3cea44347p-6, 0x1.6a2c432d6a40bp-44, 522},
-    {-0x1.fc0a8b0fcp-7, -0x1.f1e7cf6d3a69cp-50, 520},
-    {-0x1.fc0a8b0fcp-7, -0x1.f1e7cf6d3a69cp-50, 520},
-    {-0x1.7dc475f82p-7, 0x1.eb1245b5da1f5p-44, 518},
-    {-0x1.7dc475f82p-7, 0x1.eb1245b5da1f5p-44, 518},
-    {-0x1.fe02a6b1p-8, -0x1.9e23f0dda40e4p-46, 516},
-    {-0x1.fe02a6b1p-8, -0x1.9e23f0dda40e4p-46, 516},
-    {-0x1.fe02a6b1p-8, -0x1.9e23f0dda40e4p-46, 516},
-    {-0x1.ff00aa2bp-9, -0x1.0bc04a086b56ap-45, 514},
-    {0x0p+0, 0x0p+0, 512},
+    {0x0p+0, 0x0p+0},
+    {0x1.812121458p-8, 0x1.ad50382973f27p-46},
+    {0x1.41929f968p-7, 0x1.977c755d01368p-46},
+    {0x1.c317384c8p-7, -0x1.41f33fcefb9fep-44},
+    {0x1.228fb1feap-6, 0x1.713e3284991fep-45},
+    {0x1.63d617869p-6, 0x1.7abf389596542p-47},
+    {0x1.a55f548c6p-6, -0x1.de0709f2d03c9p-45},
+    {0x1.e72bf2814p-6, -0x1.8d75149774d47p-45},
+    {0x1.0415d89e78p-5, -0x1.dddc7f461c516p-44},
+    {0x1.252f32f8dp-5, 0x1.83e9ae021b67bp-45},
+    {0x1.466aed42ep-5, -0x1.c167375bdfd28p-45},
+    {0x1.67c94f2d48p-5, 0x1.dac20827cca0cp-44},
+    {0x1.894aa149f8p-5, 0x1.9a19a8be97661p-44},
+    {0x1.aaef2d0fbp-5, 0x1.0fc1a353bb42ep-45},
+    {0x1.bbcebfc69p-5, -0x1.7bf868c317c2ap-46},
+    {0x1.dda8adc68p-5, -0x1.1b1ac64d9e42fp-45},
+    {0x1.ffa6911ab8p-5, 0x1.3008c98381a8fp-45},
+    {0x1.10e45b3cbp-4, -0x1.7cf69284a3465p-44},
+    {0x1.2207b5c784p-4, 0x1.49d8cfc10c7bfp-44},
+    {0x1.2aa04a447p-4, 0x1.7a48ba8b1cb41p-44},
+    {0x1.3bdf5a7d2p-4, -0x1.19bd0ad125895p-44},
+    {0x1.4d3115d208p-4, -0x1.53a2582f4e1efp-48},
+    {0x1.55e10050ep-4, 0x1.c1d740c53c72ep-47},
+    {0x1.674f089364p-4, 0x1.a79994c9d3302p-44},
+    {0x1.78d02263d8p-4, 0x1.69b5794b69fb7p-47},
+    {0x1.8197e2f41p-4, -0x1.c0fe460d20041p-44},
+    {0x1.9335e5d594p-4, 0x1.3115c3abd47dap-45},
+    {0x1.a4e7640b1cp-4, -0x1.e42b6b94407c8p-47},
+    {0x1.adc77ee5bp-4, -0x1.573b209c31904p-44},
+    {0x1.bf968769fcp-4, 0x1.4218c8d824283p-45},
+    {0x1.d179788218p-4, 0x1.36433b5efbeedp-44},
+    {0x1.da72763844p-4, 0x1.a89401fa71733p-46},
+    {0x1.ec739830ap-4, 0x1.11fcba80cdd1p-44},
+    {0x1.f57bc7d9p-4, 0x1.76a6c9ea8b04ep-46},
+    {0x1.03cdc0a51ep-3, 0x1.81a9cf169fc5cp-44},
+    {0x1.08598b59e4p-3, -0x1.7e5dd7009902cp-45},
+    {0x1.1178e8227ep-3, 0x1.1ef78ce2d07f2p-45},
+    {0x1.160c8024b2p-3, 0x1.ec2d2a9009e3dp-45},
+    {0x1.1f3b925f26p-3, -0x1.5f74e9b083633p-46},
+    {0x1.23d712a49cp-3, 0x1.00d238fd3df5cp-46},
+    {0x1.2d1610c868p-3, 0x1.39d6ccb81b4a1p-47},
+    {0x1.31b994d3a4p-3, 0x1.f098ee3a5081p-44},
+    {0x1.3b08b6758p-3, -0x1.aade8f29320fbp-44},
+    {0x1.3fb45a5992p-3, 0x1.19713c0cae559p-44},
+    {0x1.4913d8333cp-3, -0x1.53e43558124c4p-44},
+    {0x1.4dc7b897bcp-3, 0x1.c79b60ae1ff0fp-47},
+    {0x1.5737cc9018p-3, 0x1.9baa7a6b887f6p-44},
+    {0x1.5bf406b544p-3, -0x1.27023eb68981cp-46},
+    {0x1.6574ebe8c2p-3, -0x1.98c1d34f0f462p-44},
+    {0x1.6a399dabbep-3, -0x1.8f934e66a15a6p-44},
+    {0x1.6f0128b756p-3, 0x1.577390d31ef0fp-44},
+    {0x1.7898d85444p-3, 0x1.8e67be3dbaf3fp-44},
+    {0x1.7d6903caf6p-3, -0x1.4c06b17c301d7p-45},
+    {0x1.871213750ep-3, 0x1.328eb42f9af75p-44},
+    {0x1.8beafeb39p-3, -0x1.73d54aae92cd1p-47},
+    {0x1.90c6db9fccp-3, -0x1.935f57718d7cap-46},
+    {0x1.9a8778debap-3, 0x1.470fa3efec39p-44},
+    {0x1.9f6c40708ap-3, -0x1.337d94bcd3f43p-44},
+    {0x1.a454082e6ap-3, 0x1.60a77c81f7171p-44},
+    {0x1.ae2ca6f672p-3, 0x1.7a8d5ae54f55p-44},
+    {0x1.b31d8575bcp-3, 0x1.c794e562a63cbp-44},
+    {0x1.b811730b82p-3, 0x1.e90683b9cd768p-46},
+    {0x1.bd087383bep-3, -0x1.d4bc4595412b6p-45},
+    {0x1.c6ffbc6fp-3, 0x1.ee138d3a69d43p-44},
+    {0x1.cc000c9db4p-3, -0x1.d6d585d57aff9p-46},
+    {0x1.d1037f2656p-3, -0x1.84a7e75b6f6e4p-47},
+    {0x1.db13db0d48p-3, 0x1.2806a847527e6p-44},
+    {0x1.e020cc6236p-3, -0x1.52b00adb91424p-45},
+    {0x1.e530effe72p-3, -0x1.fdbdbb13f7c18p-44},
+    {0x1.ea4449f04ap-3, 0x1.5e91663732a36p-44},
+    {0x1.f474b134ep-3, -0x1.bae49f1df7b5ep-44},
+    {0x1.f991c6cb3cp-3, -0x1.90d04cd7cc834p-44},
+    {0x1.feb2233eap-3, 0x1.f3418de00938bp-45},
+    {0x1.01eae5626cp-2, 0x1.a43dcfade85aep-44},
+    {0x1.047e60cde8p-2, 0x1.dbdf10d397f3cp-45},
+    {0x1.09aa572e6cp-2, 0x1.b50a1e1734342p-44},
+    {0x1.0c42d67616p-2, 0x1.7188b163ceae9p-45},
+    {0x1.0edd060b78p-2, 0x1.019b52d8435f5p-47},
+    {0x1.1178e8227ep-2, 0x1.1ef78ce2d07f2p-44},
+    {0x1.14167ef367p-2, 0x1.e0c07824daaf5p-44},
+    {0x1.16b5ccbadp-2, -0x1.23299042d74bfp-44},
+    {0x1.1bf99635a7p-2, -0x1.1ac89575c2125p-44},
+    {0x1.1e9e16788ap-2, -0x1.82eaed3c8b65ep-44},
+    {0x1.214456d0ecp-2, -0x1.caf0428b728a3p-44},
+    {0x1.23ec5991ecp-2, -0x1.6dbe448a2e522p-44},
+    {0x1.269621134ep-2, -0x1.1b61f10522625p-44},
+    {0x1.2941afb187p-2, -0x1.210c2b730e28bp-44},
+    {0x1.2bef07cdc9p-2, 0x1.a9cfa4a5004f4p-45},
+    {0x1.314f1e1d36p-2, -0x1.8e27ad3213cb8p-45},
+    {0x1.3401e12aedp-2, -0x1.17c73556e291dp-44},
+    {0x1.36b6776be1p-2, 0x1.16ecdb0f177c8p-46},
+    {0x1.396ce359bcp-2, -0x1.5839c5663663dp-47},
+    {0x1.3c25277333p-2, 0x1.83b54b606bd5cp-46},
+    {0x1.3edf463c17p-2, -0x1.f067c297f2c3fp-44},
+    {0x1.419b423d5fp-2, -0x1.ce379226de3ecp-44},
+    {0x1.44591e053ap-2, -0x1.6e95892923d88p-47},
+    {0x1.4718dc271cp-2, 0x1.06c18fb4c14c5p-44},
+    {0x1.49da7f3bccp-2, 0x1.07b334daf4b9ap-44},
+    {0x1.4c9e09e173p-2, -0x1.e20891b0ad8a4p-45},
+    {0x1.4f637ebbaap-2, -0x1.fc158cb3124b9p-44},
+    {0x1.522ae0738ap-2, 0x1.ebe708164c759p-45},
+    {0x1.54f431b7bep-2, 0x1.a8954c0910952p-46},
+    {0x1.57bf753c8dp-2, 0x1.fadedee5d40efp-46},
+    {0x1.5a8cadbbeep-2, -0x1.7c79b0af7ecf8p-48},
+    {0x1.5d5bddf596p-2, -0x1.a0b2a08a465dcp-47},
+    {0x1.602d08af09p-2, 0x1.ebe9176df3f65p-46},
+    {0x1.630030b3abp-2, -0x1.db623e731aep-45},
+    {0x1.65d558d4cep-2, 0x1.544fd2dc5bdcp-51},
+    {0x1.68ac83e9c7p-2, -0x1.7af966c548a3p-44},
+    {0x1.6b85b4cffap-2, 0x1.fe6750d372503p-45},
+    {0x1.6e60ee6af2p-2, -0x1.a37a6a0f7749ep-44},
+    {0x1.713e33a46ap-2, 0x1.7b9b2617e9472p-46},
+    {0x1.741d876c68p-2, -0x1.13a7b5b11cfa7p-44},
+    {0x1.76feecb947p-2, 0x1.74bb9c9852c57p-46},
+    {0x1.79e26687dp-2, -0x1.309c168817444p-44},
+    {0x1.7cc7f7db47p-2, -0x1.7c98438023cdcp-44},
+    {0x1.7fafa3bd81p-2, 0x1.46fb79bf6d4cbp-44},
+    {0x1.82996d3ef9p-2, -0x1.0d52aa30536bbp-44},
+    {0x1.85855776ddp-2, -0x1.015486666443bp-44},
+    {0x1.8873658328p-2, -0x1.988e21f7fc497p-45},
+    {0x1.8b639a88b3p-2, -0x1.05ae1e5e7047p-45},
+    {0x1.8e55f9b34ap-2, -0x1.1f21d89c89c45p-44},
+    {0x1.914a8635bfp-2, 0x1.a2652b44673e1p-44},
+    {0x1.9441434a03p-2, 0x1.2cb81c95fff43p-45},
+    {0x1.973a343135p-2, 0x1.ab73b16bf4984p-44},
+    {0x1.973a343135p-2, 0x1.ab73b16bf4984p-44},
+    {0x1.9a355c33bdp-2, 0x1.ae73535438bebp-44},
+    {0x1.9d32bea15fp-2, -0x1.6279e10d0c0bp-45},
+    {0x1.a0325ed15p-2, -0x1.2dc20b0d5e095p-45},
+    {0x1.a33440225p-2, -0x1.61cdd40314305p-44},
+    {0x1.a63865fabdp-2, 0x1.d7bae3eeaa2e6p-47},
+    {0x1.a93ed3c8aep-2, -0x1.8724350562169p-44},
+    {0x1.ac478d0205p-2, 0x1.bc0e8cc8a54afp-48},
+    {0x1.ac478d0205p-2, 0x1.bc0e8cc8a54afp-48},
+    {0x1.af5295248dp-2, -0x1.17cc552774458p-45},
+    {0x1.b25fefb60dp-2, -0x1.347cf9c45db45p-44},
+    {0x1.b56fa04463p-2, -0x1.bdab6b49ef99bp-44},
+    {0x1.b881aa659cp-2, -0x1.b65ac58ba5c9cp-45},
+    {0x1.bb9611b80ep-2, 0x1.7d85bf40a666dp-45},
+    {0x1.beacd9e272p-2, -0x1.4bac8923c3257p-44},
+    {0x1.beacd9e272p-2, -0x1.4bac8923c3257p-44},
+    {0x1.c1c60693fap-2, 0x1.cec807fe8e18p-45},
+    {0x1.c4e19b8472p-2, 0x1.e0d23293066ap-45},
+    {0x1.c7ff9c7455p-2, 0x1.324911f56db29p-44},
+    {0x1.cb200d2cebp-2, 0x1.90b9d9a2cb517p-44},
+    {0x1.ce42f18064p-2, 0x1.d0d0798270b2ap-44},
+    {0x1.ce42f18064p-2, 0x1.d0d0798270b2ap-44},
+    {0x1.d1684d49f4p-2, 0x1.ab9d98a582718p-44},
+    {0x1.d490246dfp-2, -0x1.652280b2c4c2cp-44},
+    {0x1.d7ba7ad9e8p-2, -0x1.3022bb88a325bp-45},
+    {0x1.dae75484c9p-2, 0x1.856f4a7c8e7a6p-44},
+    {0x1.dae75484c9p-2, 0x1.856f4a7c8e7a6p-44},
+    {0x1.de16b56ef9p-2, 0x1.e08cfe6fe4752p-47},
+    {0x1.e148a1a272p-2, 0x1.b36537e3375b2p-44},
+    {0x1.e47d1d32e6p-2, 0x1.df865b95578b8p-44},
+    {0x1.e47d1d32e6p-2, 0x1.df865b95578b8p-44},
+    {0x1.e7b42c3ddbp-2, -0x1.465505372bd08p-45},
+    {0x1.eaedd2eacap-2, -0x1.bcf314a1b2d37p-44},
+    {0x1.ee2a156b41p-2, 0x1.f27f45a470251p-45},
+    {0x1.f168f7fb06p-2, -0x1.d6fb40a7c0c6ep-45},
+    {0x1.f168f7fb06p-2, -0x1.d6fb40a7c0c6ep-45},
+    {0x1.f4aa7ee032p-2, -0x1.b4c86a43fad5dp-44},
+    {0x1.f7eeae6b57p-2, 0x1.873001acabb96p-44},
+    {0x1.fb358af7a5p-2, -0x1.def40b87d36d9p-44},
+    {0x1.fb358af7a5p-2, -0x1.def40b87d36d9p-44},
+    {0x1.fe7f18eb04p-2, -0x1.60f51ceb37e7ap-45},
+    {0x1.00e5ae5b208p-1, -0x1.53ba3b1727b1cp-47},
+    {0x1.028d2d6a96p-1, 0x1.fa3fec303d08p-44},
+    {0x1.028d2d6a96p-1, 0x1.fa3fec303d08p-44},
+    {0x1.04360be76p-1, 0x1.d6774030d58c4p-44},
+    {0x1.05e04c1aa3p-1, -0x1.fcfe79d1ac1c7p-44},
+    {0x1.05e04c1aa3p-1, -0x1.fcfe79d1ac1c7p-44},
+    {0x1.078bf0533c8p-1, -0x1.4bf6edf090501p-44},
+    {0x1.0938fae5d9p-1, -0x1.65023ebc627dbp-45},
+    {0x1.0ae76e2d058p-1, -0x1.82de51de06076p-44},
+    {0x1.0ae76e2d058p-1, -0x1.82de51de06076p-44},
+    {0x1.0c974c8943p-1, 0x1.cdc0a7cdcbb87p-45},
+    {0x1.0e4898611dp-1, -0x1.8f599fe1ffa3p-44},
+    {0x1.0e4898611dp-1, -0x1.8f599fe1ffa3p-44},
+    {0x1.0ffb54213a8p-1, -0x1.c5108822a3283p-44},
+    {0x1.11af823c758p-1, 0x1.53cdc223111a7p-44},
+    {0x1.11af823c758p-1, 0x1.53cdc223111a7p-44},
+    {0x1.1365252bf08p-1, 0x1.930b4c43a97c2p-47},
+    {0x1.151c3f6f298p-1, -0x1.edd97a293ae49p-45},
+    {0x1.151c3f6f298p-1, -0x1.edd97a293ae49p-45},
+    {0x1.16d4d38c118p-1, 0x1.fa75d42395d88p-45},
+    {0x1.188ee40f24p-1, -0x1.accec41d52e6cp-44},
+    {0x1.188ee40f24p-1, -0x1.accec41d52e6cp-44},
+    {0x1.1a4a738b7ap-1, 0x1.9e2b126042793p-44},
+    {0x1.1c07849ae6p-1, 0x1.cacdeed70e667p-51},
+    {0x1.1c07849ae6p-1, 0x1.cacdeed70e667p-51},
+    {0x1.1dc619de068p-1, 0x1.441b50bb38388p-45},
+    {0x1.1f8635fc618p-1, -0x1.a7242c9fe81d3p-45},
+    {0x1.1f8635fc618p-1, -0x1.a7242c9fe81d3p-45},
+    {0x1.2147dba47ap-1, 0x1.c9d579851b8b6p-44},
+    {0x1.230b0d8becp-1, -0x1.b40fe646de661p-44},
+    {0x1.230b0d8becp-1, -0x1.b40fe646de661p-44},
+    {0x1.24cfce6f81p-1, -0x1.32cb5b2e5bdd7p-44},
+    {0x1.269621134d8p-1, 0x1.c93c1df5bb3b6p-44},
+    {0x1.269621134d8p-1, 0x1.c93c1df5bb3b6p-44},
+    {0x1.285e0842cap-1, 0x1.c1c4d866d5f22p-44},
+    {0x1.2a2786d0ecp-1, 0x1.06d2be797882dp-45},
+    {0x1.2a2786d0ecp-1, 0x1.06d2be797882dp-45},
+    {0x1.2bf29f9842p-1, -0x1.e275c79e2c481p-44},
+    {0x1.2bf29f9842p-1, -0x1.e275c79e2c481p-44},
+    {0x1.2dbf557b0ep-1, -0x1.7a6e507b9dc11p-46},
+    {0x1.2f8dab6363p-1, 0x1.bcccfdd1febc9p-44},
+    {0x1.2f8dab6363p-1, 0x1.bcccfdd1febc9p-44},
+    {0x1.315da443408p-1, -0x1.74e93c5a0ed9cp-45},
+    {0x1.315da443408p-1, -0x1.74e93c5a0ed9cp-45},
+    {0x1.332f4314ad8p-1, -0x1.a96c3d4e8a818p-47},
+    {0x1.35028ad9d9p-1, -0x1.bd1f01ab60655p-44},
+    {0x1.35028ad9d9p-1, -0x1.bd1f01ab60655p-44},
+    {0x1.36d77e9d35p-1, -0x1.4a061506115f9p-48},
+    {0x1.36d77e9d35p-1, -0x1.4a061506115f9p-48},
+    {0x1.38ae2171978p-1, -0x1.18b7abb5569a4p-45},
+    {0x1.3a86767257p-1, 0x1.112e01e8919cap-45},
+    {0x1.3a86767257p-1, 0x1.112e01e8919cap-45},
+    {0x1.3c6080c36cp-1, -0x1.2b7367cfe13c2p-47},
+    {0x1.3c6080c36cp-1, -0x1.2b7367cfe13c2p-47},
+    {0x1.3e3c43918f8p-1, -0x1.27534c617cda4p-46},
+    {0x1.4019c2125c8p-1, 0x1.498c367879c5ap-44},
+    {0x1.4019c2125c8p-1, 0x1.498c367879c5ap-44},
+    {0x1.41f8ff8472p-1, -0x1.4f7845166b2e1p-44},
+    {0x1.41f8ff8472p-1, -0x1.4f7845166b2e1p-44},
+    {0x1.43d9ff2f92p-1, 0x1.e267b0b7efae1p-44},
+    {0x1.43d9ff2f92p-1, 0x1.e267b0b7efae1p-44},
+    {0x1.45bcc464c88p-1, 0x1.3a145b00234d8p-45},
+    {0x1.45bcc464c88p-1, 0x1.3a145b00234d8p-45},
+    {0x1.47a1527e8ap-1, 0x1.69a4a83594fabp-44},
+    {0x1.4987ace0da8p-1, 0x1.d83ed15c6b2f4p-44},
+    {0x1.4987ace0da8p-1, 0x1.d83ed15c6b2f4p-44},
+    {0x1.4b6fd6f971p-1, -0x1.f047750959d5fp-44},
+    {0x1.4b6fd6f971p-1, -0x1.f047750959d5fp-44},
+    {0x1.4d59d43fda8p-1, 0x1.d0f65949c0a34p-44},
+    {0x1.4d59d43fda8p-1, 0x1.d0f65949c0a34p-44},
+    {0x1.4f45a835a5p-1, -0x1.e6c516d93b8fbp-45},
+    {0x1.4f45a835a5p-1, -0x1.e6c516d93b8fbp-45},
+    {0x1.513356668p-1, -0x1.d46359b33c2adp-44},
+    {0x1.513356668p-1, -0x1.d46359b33c2adp-44},
+    {0x1.5322e268678p-1, 0x1.5ccc45d257531p-47},
+    {0x1.55144fdbccp-1, -0x1.4ec532b35ba3ep-44},
+    {0x1.55144fdbccp-1, -0x1.4ec532b35ba3ep-44},
+    {0x1.5707a26bb9p-1, -0x1.cccfe80199f84p-44},
+    {0x1.5707a26bb9p-1, -0x1.cccfe80199f84p-44},
+    {0x1.58fcddce008p-1, -0x1.9e3900345a85dp-44},
+    {0x1.58fcddce008p-1, -0x1.9e3900345a85dp-44},
+    {0x1.5af405c3648p-1, 0x1.dfa63ac10c9fbp-45},
+    {0x1.5af405c3648p-1, 0x1.dfa63ac10c9fbp-45},
+    {0x1.5ced1e17c38p-1, -0x1.1d52fdabeaa73p-44},
+    {0x1.5ced1e17c38p-1, -0x1.1d52fdabeaa73p-44},
+    {0x1.5ee82aa2418p-1, 0x1.202380cda46bep-45},
+    {0x1.5ee82aa2418p-1, 0x1.202380cda46bep-45},
+    {0x1.5ee82aa2418p-1, 0x1.202380cda46bep-45},
+    {0x1.60e52f45788p-1, 0x1.c6ea5e681638dp-46},
+    {0x1.62e42fefa38p-1, 0x1.ef35793c7673p-45},
+};
+constexpr i64 kBigR[256] = {
+    1024, 1018, 1014, 1010, 1006, 1002, 998, 994, 992, 988, 984, 980, 976, 972, 970, 966, 962, 958, 954, 952,
+    948,  944,  942,  938,  934,  932,  928, 924, 922, 918, 914, 912, 908, 906, 902, 900, 896, 894, 890, 888,
+    884,  882,  878,  876,  872,  870,  866, 864, 860, 858, 856, 852, 850, 846, 844, 842, 838, 836, 834, 830,
+    828,  826,  824,  820,  818,  816,  812, 810, 808, 806, 802, 800, 798, 796, 794, 790, 788, 786, 784, 782,
+    780,  776,  774,  772,  770,  768,  766, 764, 760, 758, 756, 754, 752, 750, 748, 746, 744, 742, 740, 738,
+    736,  734,  732,  730,  728,  726,  724, 722, 720, 718, 716, 714, 712, 710, 708, 706, 704, 702, 700, 698,
+    696,  694,  692,  690,  688,  688,  686, 684, 682, 680, 678, 676, 674, 674, 672, 670, 668, 666, 664, 662,
+    662,  660,  658,  656,  654,  652,  652, 650, 648, 646, 644, 644, 642, 640, 638, 638, 636, 634, 632, 630,
+    630,  628,  626,  624,  624,  622,  620, 618, 618, 616, 614, 614, 612, 610, 608, 608, 606, 604, 604, 602,
+    600,  600,  598,  596,  596,  594,  592, 592, 590, 588, 588, 586, 584, 584, 582, 580, 580, 578, 576, 576,
+    574,  572,  572,  570,  570,  568,  566, 566, 564, 564, 562, 560, 560, 558, 558, 556, 554, 554, 552, 552,
+    550,  548,  548,  546,  546,  544,  544, 542, 542, 540, 538, 538, 536, 536, 534, 534, 532, 532, 530, 530,
+    528,  526,  526,  524,  524,  522,  522, 520, 520, 518, 518, 516, 516, 516, 514, 512,
 };
 
-// |T_j| rounded to 128 bits: significand (high, low 64 bits) and exponent e,
-// |T_j| = significand * 2^(e - 128); its sign is that of t_high.
+// |T_j| (-ln r_j, or -ln(2 r_j) from kFoldFrom on) rounded to 128 bits:
+// significand (high, low 64 bits) and exponent e, |T_j| = significand * 2^(e -
+// 128); T_j is negative from kFoldFrom on.
 struct WideCell {
     u64 high, low;
     int exponent;
@@ -487,10 +508,20 @@ struct Parts {
 
 constexpr u64 kFractionMask = (u64{1} << 52) - 1;
 
+// One unsigned comparison: the bits of a positive normal double, less those
+// of the smallest, lie below those of infinity less the same.
+inline bool positive_normal(u64 bits) {
+    return bits - (u64{1} << 52) < (u64{0x7fe} << 52);
+}
+
+inline Parts normal_parts(u64 bits) {
+    return {static_cast<int>(bits >> 52) - 1023, bits & kFractionMask};
+}
+
 // ln of 0, negative numbers, infinities and NaN; false for positive finite x.
 bool special(double x, double& result) {
     const u64 bits = std::bit_cast<u64>(x);
-    if (bits - (u64{1} << 52) < (u64{0x7fe} << 52)) return false;  // positive normal
+    if (positive_normal(bits)) return false;
     if (x == 0) {
         result = -std::numeric_limits<double>::infinity();
     } else if (x != x) {
@@ -506,13 +537,10 @@ bool special(double x, double& result) {
 }
 
 Parts parts(double x) {
-    u64 bits = std::bit_cast<u64>(x);
-    int shift = 0;
-    if (bits < (u64{1} << 52)) {  // subnormal: 2^52 x is normal and exact
-        bits = std::bit_cast<u64>(x * 0x1p52);
-        shift = 52;
-    }
-    return {static_cast<int>(bits >> 52) - 1023 - shift, bits & kFractionMask};
+    const u64 bits = std::bit_cast<u64>(x);
+    if (bits >= (u64{1} << 52)) return normal_parts(bits);
+    const Parts p = normal_parts(std::bit_cast<u64>(x * 0x1p52));  // subnormal: 2^52 x is normal and exact
+    return {p.e - 52, p.fraction};
 }
 
 // Dekker's error-free sum: a + b = s + e exactly when |a| >= |b| or a = 0.
@@ -531,25 +559,24 @@ inline i64 scaled_z(Parts p, i64 big_r) {
 inline bool fast_phase(Parts p, double& result) {
     const auto j = static_cast<unsigned>(p.fraction >> 44);
     const Cell& cell = kCells[j];
-    const int big_e = p.e + (j >= kFoldFrom ? 1 : 0);
 
-    // E ln 2 + T_j = a + a_low, a exact: both parts are multiples of 2^-42
-    // below 2^10.
-    const auto e_real = static_cast<double>(big_e);
+    // e ln 2 - ln r_j = a + a_low, a exact: both parts are multiples of 2^-42
+    // below 2^10. a = 0 only near x = 1, in the first cell with e = 0 and in
+    // the last with e = -1, where -ln r_j is ln 2's parts exactly.
+    const auto e_real = static_cast<double>(p.e);
     const double a = e_real * kLn2High + cell.t_high;
     const double a_low = e_real * kLn2Low + cell.t_low;
 
     // z = Z 2^-62 is exact in double: Z = M R - 2^62 is even (R is) and
     // below 2^54. z = s + d with s of at most 26 bits, so that s^2 is exact,
     // and d exact too. Where a != 0, s is z cut to a multiple of 2^-34 in the
-    // integers, ready as soon as z, and a + s is exact; near x = 1, where a = 0
-    // and ln x must keep its accuracy relative to z however small, s is the top
-    // 26 bits of z.
-    const i64 big_z = scaled_z(p, cell.big_r);
+    // integers, ready as soon as z, and a + s is exact; near x = 1, where a =
+    // 0 and ln x must keep its accuracy relative to z however small, s is the
+    // top 26 bits of z. (a is exact, so the test of a against 0 is too.)
+    const i64 big_z = scaled_z(p, kBigR[j]);
     const double z = static_cast<double>(big_z) * 0x1p-62;
-    const bool a_nonzero = big_e != 0 || j - 1 < 254;  // T_j = 0 in the first and last cells only
     double s;
-    if (a_nonzero) [[likely]] {
+    if (a != 0) [[likely]] {
         s = static_cast<double>(big_z & -(i64{1} << 28)) * 0x1p-62;
     } else {
         constexpr u64 kTop26 = ~((u64{1} << 27) - 1);
@@ -572,20 +599,20 @@ inline bool fast_phase(Parts p, double& result) {
     const double z3 = z2 * z;
     const double z4 = z2 * z2;
     const double cubic = z3 * (((kC3 + kC4 * z) + z2 * (kC5 + kC6 * z)) + z4 * (kC7 + kC8 * z));
-    // t = rest + h_low + cubic, summed below so that the terms ready first
-    // wait least.
-    const double rest = (d - square_rest) + a_low;
+    // The tail, summed so that the terms ready first wait least.
+    const double t = (((d - square_rest) + a_low) + h_low) + cubic;
 
     // Ziv's rounding test. ln x = h + t + delta with |delta| <= 2^-67.8 |ln x|,
     // and |ln x| <= |h| (1 + 2^-16). err = 2^-65 |h| exceeds |delta| plus the
-    // three roundings of the sums that take err into t (each below 2^-53 (|t|
-    // + err), |t| < 2^-17 |h|), below 2^-67 |h| in all. Rounding is monotonic:
-    // if h + (t - err) and h + (t + err) round to the same double, so does
-    // every real between them, ln x included.
+    // roundings of the two sums that make t from rest, h_low and cubic and of
+    // the one that takes err into t (each below 2^-53 (|t| + err), |t| < 2^-17
+    // |h|), below 2^-67 |h| in all. Rounding is monotonic: if h + (t - err) and
+    // h + (t + err) round to the same double, so does every real between them,
+    // ln x included.
     constexpr double kErr = 0x1p-65;
     const double err = kErr * h;  // of h's sign, which only swaps up and down
-    const double up = h + (((rest + err) + h_low) + cubic);
-    const double down = h + (((rest - err) + h_low) + cubic);
+    const double up = h + (t + err);
+    const double down = h + (t - err);
     result = up;
     return up == down;
 }
@@ -732,7 +759,7 @@ inline U128 scale_by(u64 abs_z, U128 s) {
 double accurate_phase(Parts p) {
     const auto j = static_cast<unsigned>(p.fraction >> 44);
     const int big_e = p.e + (j >= kFoldFrom ? 1 : 0);
-    const i64 big_z = scaled_z(p, kCells[j].big_r);
+    const i64 big_z = scaled_z(p, kBigR[j]);
     const bool z_negative = big_z < 0;
     const u64 abs_z = z_negative ? static_cast<u64>(-big_z) : static_cast<u64>(big_z);
 
@@ -746,7 +773,7 @@ double accurate_phase(Parts p) {
     if (abs_z != 0) sum = product(abs_z, s, -62 - 127, z_negative);  // z S(z)
 
     const WideCell& t = kWideCells[j];
-    if (t.high != 0) sum = add(sum, Wide{{t.high, t.low}, t.exponent, kCells[j].t_high < 0});
+    if (t.high != 0) sum = add(sum, Wide{{t.high, t.low}, t.exponent, j >= kFoldFrom});
     if (big_e != 0) {
         const u64 abs_e = static_cast<u64>(big_e < 0 ? -big_e : big_e);
         sum = add(sum, product(abs_e, U128{kLn2WideHigh, kLn2WideLow}, -128, big_e < 0));
@@ -767,12 +794,52 @@ double ln_accurate(double x) {
     return accurate_phase(parts(x));
 }
 
-double ln(double x) {
+namespace {
+
+// Kept out of line, so that the positive normal doubles run through ln alone.
+[[gnu::noinline]] double ln_not_normal(double x) {
     double result;
     if (special(x, result)) return result;
     const Parts p = parts(x);
     if (fast_phase(p, result)) return result;
     return accurate_phase(p);
 }
+
+[[gnu::always_inline]] inline double evaluate(double x) {
+    const u64 bits = std::bit_cast<u64>(x);
+    if (!positive_normal(bits)) [[unlikely]]
+        return ln_not_normal(x);
+    const Parts p = normal_parts(bits);
+    double result;
+    if (fast_phase(p, result)) [[likely]]
+        return result;
+    return accurate_phase(p);
+}
+
+}  // namespace
+
+#if KALMIR_LN_AVX_VARIANT
+// The same operations in the AVX encoding, whose three-operand form spares
+// the copies and loads that SSE2's two-operand form needs (some 15 of 85
+// instructions): each operation still rounds once to double, so the results
+// are the same bits. ln takes the one with AVX where the processor has it, as
+// the compiler's run-time library found at start-up; a call before that finds
+// no AVX and takes the other, with the same result.
+double ln_without_avx(double x) {
+    return evaluate(x);
+}
+
+[[gnu::target("avx")]] double ln_with_avx(double x) {
+    return evaluate(x);
+}
+
+double ln(double x) {
+    return __builtin_cpu_supports("avx") ? ln_with_avx(x) : ln_without_avx(x);
+}
+#else
+double ln(double x) {
+    return evaluate(x);
+}
+#endif
 
 }  // namespace kalmir::detail

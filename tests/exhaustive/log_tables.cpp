@@ -1,9 +1,12 @@
 // Writes the constant tables of random/internal/log.cpp, computed with MPFR at
 // 320 bits: for each of the 256 cells of the significand m in [1, 2), the
-// reciprocal r = R / 1024 (R even), -ln r in double-double for the fast path
-// and rounded to a 128-bit significand for the accurate phase, and ln 2 in both
-// forms. Cells from 106 on (m >= 1 + 106/256, above sqrt 2) take the exponent
-// one up, so their entry is -ln(2r) and lies near 0 like the cells near m = 1.
+// reciprocal r = R / 1024 (R even), -ln r in double-double for the fast path,
+// T_j rounded to a 128-bit significand for the accurate phase, and ln 2 in
+// both forms. T_j is -ln r, but in the cells from 106 on (m >= 1 + 106/256,
+// above sqrt 2), where the accurate phase takes the exponent one up, it is
+// -ln(2r) and lies near 0 like the cells near m = 1. The fast path needs no
+// such fold: the last cell's -ln r is ln 2 exactly as the fast path splits it,
+// so that -ln 2 + -ln r cancels to 0 there.
 // Also prints what the error bounds in log.cpp rest on: the largest |z| = |m r
 // - 1| of any cell, the smallest |ln x| where the table entry is not 0, and
 // the smallest ratio of a nonzero entry to the largest |z| of its cell (above
@@ -91,7 +94,8 @@ int main() {
     std::uint64_t wide_hi[256] = {};
     std::uint64_t wide_lo[256] = {};
     long wide_exponent[256] = {};
-    std::printf("fast cells {-ln r high, -ln r low, R = 1024 r}:\n");
+    long reciprocals[256] = {};
+    std::printf("fast cells {-ln r high, -ln r low}:\n");
     for (int j = 0; j < 256; ++j) {
         // r = R / 1024 with R = 2 (512 / c rounded), c the centre of the
         // cell: r is a multiple of 2^-9, so that z = m r - 1, a multiple of
@@ -123,17 +127,25 @@ int main() {
             if (entry < 2 * largest_cell_z(big_r)) big_r += 2;
         }
         const double r = static_cast<double>(big_r) / 1024.0;
-        Mp t;
+        Mp t;  // T_j
         mpfr_set_d(t.v, j >= kFoldFrom ? 2 * r : r, MPFR_RNDN);
         mpfr_log(t.v, t.v, MPFR_RNDN);
         mpfr_neg(t.v, t.v, MPFR_RNDN);
-        double th = 0;
+        double th = 0;  // T_j's high part, for the bounds below
         double tl = 0;
         if (!mpfr_zero_p(t.v)) {
             double_double(t.v, th, tl);
             wide(t.v, wide_hi[j], wide_lo[j], wide_exponent[j]);
         }
-        std::printf("    {%a, %a, %ld},\n", th, tl, big_r);
+        Mp minus_ln_r;
+        mpfr_set_d(minus_ln_r.v, r, MPFR_RNDN);
+        mpfr_log(minus_ln_r.v, minus_ln_r.v, MPFR_RNDN);
+        mpfr_neg(minus_ln_r.v, minus_ln_r.v, MPFR_RNDN);
+        double fast_high = 0;
+        double fast_low = 0;
+        if (!mpfr_zero_p(minus_ln_r.v)) double_double(minus_ln_r.v, fast_high, fast_low);
+        std::printf("    {%a, %a},\n", fast_high, fast_low);
+        reciprocals[j] = big_r;
         const double cell_z = largest_cell_z(big_r);
         if (cell_z > largest_z) largest_z = cell_z;
         if (th != 0) {
@@ -152,7 +164,10 @@ int main() {
             }
         }
     }
-    std::printf("wide cells {|-ln r| significand high, low, exponent}:\n");
+    std::printf("R = 1024 r:");
+    for (int j = 0; j < 256; ++j) std::printf("%s%ld,", j % 16 == 0 ? "\n    " : " ", reciprocals[j]);
+    std::printf("\n");
+    std::printf("wide cells {|T_j| significand high, low, exponent}:\n");
     for (int j = 0; j < 256; ++j) {
         std::printf("    {0x%016" PRIx64 ", 0x%016" PRIx64 ", %ld},\n", wide_hi[j], wide_lo[j],
                     wide_exponent[j]);
