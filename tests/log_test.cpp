@@ -65,8 +65,8 @@ Tail tail(double x) {
     return {bits[1] != bits[0], run};
 }
 
-// Where ln is bound at load time to a build with or without AVX, both; the
-// one with AVX only on a processor that has it.
+// Where ln runs a build with or without AVX by what the processor has, both
+// builds are checked; the one with AVX only on a processor that has it.
 bool has_avx() {
 #if KALMIR_LN_AVX_VARIANT
     return __builtin_cpu_supports("avx");

@@ -604,8 +604,8 @@ inline bool fast_phase(Parts p, double& result) {
 
     // Ziv's rounding test. ln x = h + t + delta with |delta| <= 2^-67.8 |ln x|,
     // and |ln x| <= |h| (1 + 2^-16). err = 2^-65 |h| exceeds |delta| plus the
-    // roundings of the two sums that make t from rest, h_low and cubic and of
-    // the one that takes err into t (each below 2^-53 (|t| + err), |t| < 2^-17
+    // roundings of the two sums that add h_low and cubic to the rest of t and
+    // of the one that takes err into t (each below 2^-53 (|t| + err), |t| < 2^-17
     // |h|), below 2^-67 |h| in all. Rounding is monotonic: if h + (t - err) and
     // h + (t + err) round to the same double, so does every real between them,
     // ln x included.

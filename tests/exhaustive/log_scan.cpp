@@ -1,5 +1,5 @@
-// Compares kalmir::detail::ln (and, on x86-64 with glibc, both of the builds it
-// may be bound to) with MPFR's correctly rounded logarithm for all
+// Compares kalmir::detail::ln (and, on x86-64, both of the builds it chooses
+// between) with MPFR's correctly rounded logarithm for all
 // 2^31 - 1 unit draws k 2^-31 and all floats in (0, 1), in 8 threads, and
 // counts where the C library's log differs from the correctly rounded value
 // and whether that difference reaches a variate: the exponential of mean 10
@@ -57,7 +57,7 @@ void check(double u, std::uint64_t index, mpfr_t work, Counts& counts) {
     const double exact = mpfr_get_d(work, MPFR_RNDN);
     bool all_same = same(kalmir::detail::ln(u), exact);
 #if KALMIR_LN_AVX_VARIANT
-    // Both builds that ln may be bound to.
+    // Both builds that ln chooses between.
     all_same = all_same && same(kalmir::detail::ln_without_avx(u), exact);
     if (__builtin_cpu_supports("avx")) all_same = all_same && same(kalmir::detail::ln_with_avx(u), exact);
 #endif

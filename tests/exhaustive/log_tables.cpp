@@ -127,10 +127,13 @@ int main() {
             if (entry < 2 * largest_cell_z(big_r)) big_r += 2;
         }
         const double r = static_cast<double>(big_r) / 1024.0;
+        const auto minus_ln = [](double v, Mp& out) {
+            mpfr_set_d(out.v, v, MPFR_RNDN);
+            mpfr_log(out.v, out.v, MPFR_RNDN);
+            mpfr_neg(out.v, out.v, MPFR_RNDN);
+        };
         Mp t;  // T_j
-        mpfr_set_d(t.v, j >= kFoldFrom ? 2 * r : r, MPFR_RNDN);
-        mpfr_log(t.v, t.v, MPFR_RNDN);
-        mpfr_neg(t.v, t.v, MPFR_RNDN);
+        minus_ln(j >= kFoldFrom ? 2 * r : r, t);
         double th = 0;  // T_j's high part, for the bounds below
         double tl = 0;
         if (!mpfr_zero_p(t.v)) {
@@ -138,9 +141,7 @@ int main() {
             wide(t.v, wide_hi[j], wide_lo[j], wide_exponent[j]);
         }
         Mp minus_ln_r;
-        mpfr_set_d(minus_ln_r.v, r, MPFR_RNDN);
-        mpfr_log(minus_ln_r.v, minus_ln_r.v, MPFR_RNDN);
-        mpfr_neg(minus_ln_r.v, minus_ln_r.v, MPFR_RNDN);
+        minus_ln(r, minus_ln_r);
         double fast_high = 0;
         double fast_low = 0;
         if (!mpfr_zero_p(minus_ln_r.v)) double_double(minus_ln_r.v, fast_high, fast_low);
