@@ -395,7 +395,7 @@ GOLDEN_RUNS = [
 def golden_name(args, clock=1):
     """1000_g_-20_10.out; a run from another clock second begins at<clock>_.
 
-    The one encoding of the golden file names: tests/golden_test.cpp decodes
+    The one encoding of the golden file names: tests/programs/golden_test.cpp decodes
     them by the same rule, one run per file. No argument may be empty or hold
     "_", or the name would not decode.
     """
