@@ -52,10 +52,5 @@ BENCHMARK(throughput<kalmir::detail::ln>)->Name("BM_log_throughput/kalmir_ln");
 BENCHMARK(throughput<std_log>)->Name("BM_log_throughput/std_log");
 BENCHMARK(latency<kalmir::detail::ln>)->Name("BM_log_latency/kalmir_ln");
 BENCHMARK(latency<std_log>)->Name("BM_log_latency/std_log");
-#if KALMIR_LN_AVX_VARIANT
-// The build that ln runs on a processor without AVX.
-BENCHMARK(throughput<kalmir::detail::ln_without_avx>)->Name("BM_log_throughput/kalmir_ln_without_avx");
-BENCHMARK(latency<kalmir::detail::ln_without_avx>)->Name("BM_log_latency/kalmir_ln_without_avx");
-#endif
 
 }  // namespace

@@ -805,7 +805,9 @@ namespace {
     return accurate_phase(p);
 }
 
-[[gnu::always_inline]] inline double evaluate(double x) {
+}  // namespace
+
+double ln(double x) {
     const u64 bits = std::bit_cast<u64>(x);
     if (!positive_normal(bits)) [[unlikely]]
         return ln_not_normal(x);
@@ -815,31 +817,5 @@ namespace {
         return result;
     return accurate_phase(p);
 }
-
-}  // namespace
-
-#if KALMIR_LN_AVX_VARIANT
-// The same operations in the AVX encoding, whose three-operand form spares
-// the copies and loads that SSE2's two-operand form needs (some 15 of 85
-// instructions): each operation still rounds once to double, so the results
-// are the same bits. ln takes the one with AVX where the processor has it, as
-// the compiler's run-time library found at start-up; a call before that finds
-// no AVX and takes the other, with the same result.
-double ln_without_avx(double x) {
-    return evaluate(x);
-}
-
-[[gnu::target("avx")]] double ln_with_avx(double x) {
-    return evaluate(x);
-}
-
-double ln(double x) {
-    return __builtin_cpu_supports("avx") ? ln_with_avx(x) : ln_without_avx(x);
-}
-#else
-double ln(double x) {
-    return evaluate(x);
-}
-#endif
 
 }  // namespace kalmir::detail

@@ -1,5 +1,4 @@
-// Compares kalmir::detail::ln (and, on x86-64, both of the builds it chooses
-// between) with MPFR's correctly rounded logarithm for all
+// Compares kalmir::detail::ln with MPFR's correctly rounded logarithm for all
 // 2^31 - 1 unit draws k 2^-31 and all floats in (0, 1), in 8 threads, and
 // counts where the C library's log differs from the correctly rounded value
 // and whether that difference reaches a variate: the exponential of mean 10
@@ -55,13 +54,7 @@ void check(double u, std::uint64_t index, mpfr_t work, Counts& counts) {
     mpfr_set_d(work, u, MPFR_RNDN);
     mpfr_log(work, work, MPFR_RNDN);
     const double exact = mpfr_get_d(work, MPFR_RNDN);
-    bool all_same = same(kalmir::detail::ln(u), exact);
-#if KALMIR_LN_AVX_VARIANT
-    // Both builds that ln chooses between.
-    all_same = all_same && same(kalmir::detail::ln_without_avx(u), exact);
-    if (__builtin_cpu_supports("avx")) all_same = all_same && same(kalmir::detail::ln_with_avx(u), exact);
-#endif
-    if (!all_same) {
+    if (!same(kalmir::detail::ln(u), exact)) {
         if (counts.mismatches == 0) counts.first_mismatch = index;
         ++counts.mismatches;
     }

@@ -65,29 +65,12 @@ Tail tail(double x) {
     return {bits[1] != bits[0], run};
 }
 
-// Where ln runs a build with or without AVX by what the processor has, both
-// builds are checked; the one with AVX only on a processor that has it.
-bool has_avx() {
-#if KALMIR_LN_AVX_VARIANT
-    return __builtin_cpu_supports("avx");
-#else
-    return false;
-#endif
-}
-
-// ln, each of its builds and each phase where it gives a result, equal MPFR's
-// value bit for bit.
+// ln, and each phase where it gives a result, equal MPFR's value bit for
+// bit.
 void expect_correctly_rounded(double x) {
     const double exact = reference(x);
     EXPECT_EQ(bits(ln(x)), bits(exact))
         << std::hexfloat << "ln(" << x << ") = " << ln(x) << ", not " << exact;
-#if KALMIR_LN_AVX_VARIANT
-    EXPECT_EQ(bits(kalmir::detail::ln_without_avx(x)), bits(exact))
-        << std::hexfloat << "without AVX at " << x;
-    if (has_avx()) {
-        EXPECT_EQ(bits(kalmir::detail::ln_with_avx(x)), bits(exact)) << std::hexfloat << "with AVX at " << x;
-    }
-#endif
     EXPECT_EQ(bits(ln_accurate(x)), bits(exact)) << std::hexfloat << "accurate phase at " << x;
     double fast = 0;
     if (ln_fast(x, fast)) {
@@ -105,12 +88,7 @@ TEST(Ln, SpecialValues) {
         {-1.0, kNaN}, {-kInf, kNaN}, {-0x1p-1074, kNaN}, {kNaN, kNaN}, {-kNaN, kNaN},
     };
     for (const auto& c : cases) {
-        std::vector<double> results = {ln(c.x), ln_accurate(c.x)};
-#if KALMIR_LN_AVX_VARIANT
-        results.push_back(kalmir::detail::ln_without_avx(c.x));
-        if (has_avx()) results.push_back(kalmir::detail::ln_with_avx(c.x));
-#endif
-        for (const double result : results) {
+        for (const double result : {ln(c.x), ln_accurate(c.x)}) {
             if (std::isnan(c.expected)) {
                 EXPECT_TRUE(std::isnan(result)) << c.x;
             } else {
