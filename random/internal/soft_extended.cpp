@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "kalmir/random/internal/uint128.h"
+
 namespace kalmir::detail {
 
 namespace {
@@ -19,112 +21,24 @@ constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
 // operation on non-NaN operands.
 constexpr soft_extended indefinite = soft_extended::from_bits(0xFFFFu, integer_bit | quiet_bit);
 
-// A 128-bit unsigned word: the exact sums and products before rounding. Kept
-// as two halves, so that 32-bit targets (without unsigned __int128) run the
-// same code.
-struct wide {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-wide add(wide a, wide b) {
-    const std::uint64_t low = a.low + b.low;
-    return {a.high + b.high + (low < a.low ? 1u : 0u), low};
-}
-
-wide subtract(wide a, wide b) {  // a >= b
-    return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low};
-}
-
-int leading_zeros(wide a) {
-    return a.high != 0 ? std::countl_zero(a.high) : 64 + std::countl_zero(a.low);
-}
-
-wide shift_left(wide a, int n) {
-    if (n == 0) return a;
-    if (n >= 128) return {0, 0};
-    if (n >= 64) return {a.low << (n - 64), 0};
-    return {(a.high << n) | (a.low >> (64 - n)), a.low << n};
-}
-
-// Shifts right, ORing every bit shifted out into bit 0 ("jamming"). As long as
-// the rounding point lies at least two bits above bit 0 and the other operand
-// of a sum has bit 0 clear, the jammed sum rounds as the exact one.
-wide shift_right_jamming(wide a, int n) {
-    if (n == 0) return a;
-    if (n >= 128) return {0, (a.high | a.low) != 0 ? 1u : 0u};
-    wide r{};
-    std::uint64_t lost = 0;
-    if (n >= 64) {
-        lost = a.low | (n > 64 ? a.high << (128 - n) : 0);
-        r = {0, n > 64 ? a.high >> (n - 64) : a.high};
-    } else {
-        lost = a.low << (64 - n);
-        r = {a.high >> n, (a.low >> n) | (a.high << (64 - n))};
-    }
-    r.low |= lost != 0 ? 1u : 0u;
-    return r;
-}
-
-#ifdef __SIZEOF_INT128__
-__extension__ using native_wide = unsigned __int128;  // the hardware's 64x64 product and 128/64 division
-#endif
-
-wide multiply(std::uint64_t a, std::uint64_t b) {
-#ifdef __SIZEOF_INT128__
-    const native_wide p = static_cast<native_wide>(a) * b;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-    // Schoolbook on 32-bit halves.
-    const std::uint64_t a1 = a >> 32, a0 = a & 0xFFFFFFFFu, b1 = b >> 32, b0 = b & 0xFFFFFFFFu;
-    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
-#endif
-}
-
-// (high * 2^64 + low) / divisor for high < divisor, so the quotient fits 64
-// bits; the remainder goes to *remainder.
-std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t* remainder) {
-#ifdef __SIZEOF_INT128__
-    // The divisor is a normalised significand, never 0.
-    const native_wide n = (static_cast<native_wide>(high) << 64) | low;
-    *remainder = static_cast<std::uint64_t>(n % divisor);  // NOLINT(clang-analyzer-core.DivideZero)
-    return static_cast<std::uint64_t>(n / divisor);        // NOLINT(clang-analyzer-core.DivideZero)
-#else
-    // Restoring division, one quotient bit a step.
-    for (int step = 0; step < 64; ++step) {
-        const bool carry = (high >> 63) != 0;
-        high = (high << 1) | (low >> 63);
-        low <<= 1;
-        if (carry || high >= divisor) {
-            high -= divisor;
-            low |= 1u;
-        }
-    }
-    *remainder = high;
-    return low;
-#endif
-}
-
 // A binary format's parameters: significant digits, the exponent of its
 // smallest normal, its bias, the biased exponent of infinity and the position
 // of the sign bit.
-struct format {
+struct Format {
     int digits;
     int min_exponent;
     int bias;
     int max_biased;
     int sign_position;
 };
-constexpr format extended_format{64, -16382, 16383, 0x7FFF, 79};
-constexpr format double_format{53, -1022, 1023, 0x7FF, 63};
-constexpr format float_format{24, -126, 127, 0xFF, 31};
+constexpr Format extended_format{64, -16382, 16383, 0x7FFF, 79};
+constexpr Format double_format{53, -1022, 1023, 0x7FF, 63};
+constexpr Format float_format{24, -126, 127, 0xFF, 31};
 
 // A rounded result: the significand (integer bit included; below
 // 2^(digits-1) for a subnormal or zero) and the biased exponent (0 for a
 // subnormal or zero, max_biased for infinity).
-struct rounded {
+struct Rounded {
     std::uint64_t significand;
     int biased_exponent;
 };
@@ -135,7 +49,7 @@ struct rounded {
 // below the smallest normal the rounding point stays at that of the smallest
 // normal (gradual underflow). A carry out of the significand moves the value
 // to the next binade; beyond the largest finite value it becomes infinity.
-rounded round_to(format f, wide sig, int exponent) {
+Rounded round_to(Format f, Uint128 sig, int exponent) {
     int drop = 128 - f.digits;  // at least 64
     if (exponent < f.min_exponent) drop += f.min_exponent - exponent;
     // kept: the retained bits; half: the first dropped bit and those below it,
@@ -172,7 +86,7 @@ rounded round_to(format f, wide sig, int exponent) {
     return {kept, biased};
 }
 
-soft_extended pack(bool negative, rounded r) {
+soft_extended pack(bool negative, Rounded r) {
     const auto sign = static_cast<std::uint16_t>(negative ? sign_bit : 0u);
     return soft_extended::from_bits(static_cast<std::uint16_t>(sign | r.biased_exponent), r.significand);
 }
@@ -184,19 +98,19 @@ soft_extended exact_extended(bool negative, std::uint64_t significand, int expon
     return pack(negative, {significand, exponent + extended_format.bias});
 }
 
-soft_extended round_to_extended(bool negative, wide sig, int exponent) {
+soft_extended round_to_extended(bool negative, Uint128 sig, int exponent) {
     return pack(negative, round_to(extended_format, sig, exponent));
 }
 
 // A finite value as significand * 2^(exponent - 63), the significand
 // normalised (bit 63 set) unless the value is zero.
-struct unpacked {
+struct Unpacked {
     bool negative;
     int exponent;
     std::uint64_t significand;
 };
 
-unpacked unpack(soft_extended x) {
+Unpacked unpack(soft_extended x) {
     const bool negative = (x.sign_exponent() & sign_bit) != 0;
     const int biased = x.sign_exponent() & exponent_mask;
     std::uint64_t m = x.significand();
@@ -254,11 +168,11 @@ soft_extended propagated_nan(soft_extended a, soft_extended b) {
 // placed with bit 126 as the leading bit (one bit of headroom for the carry);
 // the smaller is shifted right jamming, which the even bit 0 of the larger
 // makes exact enough for the one rounding.
-soft_extended add_magnitudes(unpacked a, unpacked b) {
-    const wide x{a.significand >> 1, a.significand << 63};
-    const wide y = shift_right_jamming({b.significand >> 1, b.significand << 63}, a.exponent - b.exponent);
-    const wide s = a.negative == b.negative ? add(x, y) : subtract(x, y);
-    if (s.high == 0 && s.low == 0) return signed_zero(false);  // x - x is +0 when rounding to nearest
+soft_extended add_magnitudes(Unpacked a, Unpacked b) {
+    const Uint128 x{a.significand >> 1, a.significand << 63};
+    const Uint128 y = shift_right_jamming({b.significand >> 1, b.significand << 63}, a.exponent - b.exponent);
+    const Uint128 s = a.negative == b.negative ? x + y : x - y;  // x >= y
+    if (s.high == 0 && s.low == 0) return signed_zero(false);    // x - x is +0 when rounding to nearest
     const int n = leading_zeros(s);
     return round_to_extended(a.negative, shift_left(s, n), a.exponent + 1 - n);
 }
@@ -323,7 +237,7 @@ namespace {
 
 // The bits of a double or float (as uint64) from the extended value: one
 // rounding for finite values, a NaN's payload truncated and quieted.
-std::uint64_t narrowed_bits(soft_extended x, format f) {
+std::uint64_t narrowed_bits(soft_extended x, Format f) {
     x = supported(x);
     const int fraction_bits = f.digits - 1;
     const std::uint64_t sign = is_negative(x) ? std::uint64_t{1} << f.sign_position : 0;
@@ -334,8 +248,8 @@ std::uint64_t narrowed_bits(soft_extended x, format f) {
     }
     if (is_inf(x)) return sign | exponent_all_ones;
     if (is_zero(x)) return sign;
-    const unpacked u = unpack(x);
-    const rounded r = round_to(f, {u.significand, 0}, u.exponent);
+    const Unpacked u = unpack(x);
+    const Rounded r = round_to(f, {u.significand, 0}, u.exponent);
     const std::uint64_t fraction = r.significand & ((std::uint64_t{1} << fraction_bits) - 1);
     return sign | (static_cast<std::uint64_t>(r.biased_exponent) << fraction_bits) | fraction;
 }
@@ -357,7 +271,7 @@ soft_extended::operator float() const {
 }
 
 std::uint64_t soft_extended::truncated_magnitude(bool& negative) const {
-    const unpacked u = unpack(*this);
+    const Unpacked u = unpack(*this);
     negative = u.negative;
     if (u.significand == 0 || u.exponent < 0) return 0;
     if (u.exponent > 63) return integer_bit;  // out of range: the x87's integer indefinite
@@ -375,8 +289,8 @@ soft_extended operator+(soft_extended a, soft_extended b) {
     if (is_zero(a) && is_zero(b)) return signed_zero(is_negative(a) && is_negative(b));
     if (is_zero(b)) return a;
     if (is_zero(a)) return b;
-    unpacked x = unpack(a);
-    unpacked y = unpack(b);
+    Unpacked x = unpack(a);
+    Unpacked y = unpack(b);
     if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
         std::swap(x, y);
     }
@@ -399,9 +313,9 @@ soft_extended operator*(soft_extended a, soft_extended b) {
         return signed_infinity(negative);
     }
     if (is_zero(a) || is_zero(b)) return signed_zero(negative);
-    const unpacked x = unpack(a);
-    const unpacked y = unpack(b);
-    const wide p = multiply(x.significand, y.significand);
+    const Unpacked x = unpack(a);
+    const Unpacked y = unpack(b);
+    const Uint128 p = multiply(x.significand, y.significand);
     const int n = leading_zeros(p);  // 0 or 1
     return round_to_extended(negative, shift_left(p, n), x.exponent + y.exponent + 1 - n);
 }
@@ -417,16 +331,16 @@ soft_extended operator/(soft_extended a, soft_extended b) {
     if (is_inf(b)) return signed_zero(negative);
     if (is_zero(b)) return is_zero(a) ? indefinite : signed_infinity(negative);
     if (is_zero(a)) return signed_zero(negative);
-    const unpacked x = unpack(a);
-    const unpacked y = unpack(b);
+    const Unpacked x = unpack(a);
+    const Unpacked y = unpack(b);
     // The dividend's significand scaled so that the first digit lies in
     // [2^63, 2^64).
     const bool not_smaller = x.significand >= y.significand;
     std::uint64_t remainder = 0;
     const std::uint64_t first =
-        not_smaller ? divide(x.significand >> 1, x.significand << 63, y.significand, &remainder)
-                    : divide(x.significand, 0, y.significand, &remainder);
-    std::uint64_t second = divide(remainder, 0, y.significand, &remainder);
+        not_smaller ? divide({x.significand >> 1, x.significand << 63}, y.significand, remainder)
+                    : divide({x.significand, 0}, y.significand, remainder);
+    std::uint64_t second = divide({remainder, 0}, y.significand, remainder);
     second |= remainder != 0 ? 1u : 0u;
     return round_to_extended(negative, {first, second}, x.exponent - y.exponent - (not_smaller ? 0 : 1));
 }
