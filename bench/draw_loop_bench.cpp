@@ -10,6 +10,7 @@
 #include "kalmir/console/console_stream.h"
 #include "kalmir/console/decimal_counter.h"
 #include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/internal/blocks.h"
 #include "kalmir/random/random_generator.h"
 #include "kalmir/vertprob/sampler.h"
 
@@ -53,7 +54,7 @@ void BM_fill(benchmark::State& state) {
     RandomGenerator::shared_seed = 1;
     float values[block];
     for (auto _ : state) {
-        generator.fill(values);
+        detail::fill(generator, values);
         benchmark::DoNotOptimize(values);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/internal/blocks.h"
 #include "kalmir/random/random_generator.h"
 
 #include "under_emulator.h"
@@ -66,7 +67,7 @@ using testing_support::under_emulator;
 
 template <class G>
 std::function<void(RandomGenerator&, std::span<float>)> fill_of() {
-    return [](RandomGenerator& g, std::span<float> values) { static_cast<G&>(g).fill(values); };
+    return [](RandomGenerator& g, std::span<float> values) { detail::fill(static_cast<G&>(g), values); };
 }
 
 std::vector<Generators> all_generators() {
@@ -160,7 +161,7 @@ TEST(GeneratorFill, AChangedSourceDrawsAsNext) {
         const std::uint32_t state_after = RandomGenerator::shared_seed;
         RandomGenerator::shared_seed = 12345;
         std::vector<float> values(300);
-        blocked.fill(values);
+        detail::fill(blocked, values);
         EXPECT_EQ(values, expected) << change;
         EXPECT_EQ(RandomGenerator::shared_seed, state_after) << change;
     }
