@@ -124,7 +124,8 @@ KALMIR_EXPORT void seed_shared_state(std::uint64_t value) noexcept;
 //
 // The sequence has LehmerEngine::period = 2^31 - 2 draws in all, which the
 // replications share: (index + 1) * stream_length must not exceed it (for
-// example 128 replications of 2^24 draws, or 2^31 - 2 of one draw). Throws
+// example 128 replications of 2^24 - 1 draws, or 127 of 2^24: 128 of 2^24
+// would be 2 draws too many). Throws
 // std::invalid_argument for a stream_length of 0 and std::out_of_range where
 // replication `index` would run past the period, into replication 0's draws.
 KALMIR_EXPORT LehmerEngine replication_engine(std::uint64_t base_seed, std::uint64_t index,
