@@ -26,6 +26,16 @@
 
 namespace kalmir {
 
+namespace detail {
+
+// What the engine takes as a seed sequence: neither a number nor an engine
+// (which the copy constructor takes).
+template <class T>
+concept seed_sequence_of_engine =
+    !std::is_convertible_v<T&, std::uint64_t> && !std::is_same_v<std::remove_cv_t<T>, LehmerEngine>;
+
+}  // namespace detail
+
 class KALMIR_EXPORT LehmerEngine {
 public:
     using result_type = std::uint32_t;
@@ -47,15 +57,12 @@ public:
     explicit LehmerEngine(std::uint64_t value) noexcept : state_(state_for_seed(value)) {}
     // The state std::minstd_rand0 takes from a seed sequence: of four 32-bit
     // values the sequence generates, the fourth modulo 2^31 - 1, or 1 for 0.
-    template <class SeedSequence>
-        requires(!std::is_convertible_v<SeedSequence&, std::uint64_t> &&
-                 !std::is_same_v<std::remove_cv_t<SeedSequence>, LehmerEngine>)
+    template <detail::seed_sequence_of_engine SeedSequence>
     explicit LehmerEngine(SeedSequence& sequence) : state_(state_for_sequence(sequence)) {}
 
     void seed() noexcept { state_ = default_seed; }
     void seed(std::uint64_t value) noexcept { state_ = state_for_seed(value); }
-    template <class SeedSequence>
-        requires(!std::is_convertible_v<SeedSequence&, std::uint64_t>)
+    template <detail::seed_sequence_of_engine SeedSequence>
     void seed(SeedSequence& sequence) {
         state_ = state_for_sequence(sequence);
     }

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     kalmir::ExponentialGenerator exponential(10.0f);
     for (int i = 0; i < 100; ++i) {
         const auto from_engine = static_cast<double>(exponential.next(for_generator));
-        ok &= agree("ExponentialGenerator::next(engine)", from_engine, static_cast<double>(exponential.next()));
+        ok &=
+            agree("ExponentialGenerator::next(engine)", from_engine, static_cast<double>(exponential.next()));
     }
 
     kalmir::console << (ok ? "consumer: every draw agrees" : "consumer: FAILED") << kalmir::end_of_line;

@@ -31,7 +31,8 @@ using namespace kalmir;
 namespace {
 
 static_assert(std::uniform_random_bit_generator<LehmerEngine>);
-static_assert(LehmerEngine::min() == std::minstd_rand0::min() && LehmerEngine::max() == std::minstd_rand0::max());
+static_assert(LehmerEngine::min() == std::minstd_rand0::min() &&
+              LehmerEngine::max() == std::minstd_rand0::max());
 
 constexpr std::uint64_t period = 2147483646u;  // 2^31 - 2
 
@@ -69,7 +70,8 @@ TEST(LehmerEngine, DefaultsToSeedOneWhoseTenThousandthStateIsKnown) {
 }
 
 TEST(LehmerEngine, TakesASeedSequenceAsMinstdRand0Does) {
-    for (const auto& values : {std::vector<std::uint32_t>{}, {1u, 2u, 3u}, {4294967295u, 0u, 2147483647u, 7u}}) {
+    for (const auto& values :
+         {std::vector<std::uint32_t>{}, {1u, 2u, 3u}, {4294967295u, 0u, 2147483647u, 7u}}) {
         std::seed_seq for_engine(values.begin(), values.end());
         std::seed_seq for_reference(values.begin(), values.end());
         LehmerEngine engine(for_engine);
@@ -98,7 +100,8 @@ TEST(LehmerEngine, DiscardsAsManyStepsAsSingleSteps) {
         {1u, 1u},
         {9999u, 9999u},
         {3u * period + 5u, 5u},
-        {std::numeric_limits<unsigned long long>::max(), std::numeric_limits<unsigned long long>::max() % period},
+        {std::numeric_limits<unsigned long long>::max(),
+         std::numeric_limits<unsigned long long>::max() % period},
     };
     for (const std::uint64_t seed : {1u, 2147483646u, 123456789u}) {
         for (const Case& c : table) {
@@ -192,9 +195,8 @@ TEST(LehmerEngine, ReadsAStateFollowedByWhiteSpaceOrTheEnd) {
 // A text that is not a state: failbit, and the engine as it was.
 TEST(LehmerEngine, RejectsATextThatIsNotAState) {
     const char* const table[] = {
-        "",           "   ",         "0",           "00",         "2147483647", "2147483648",
-        "4294967296", "99999999999999999999999", "-5", "+5",       "x1",         "12x",
-        "12.5",       "0x10",        "1e3",         "12\x01",
+        "",   "   ", "0",  "00",  "2147483647", "2147483648", "4294967296", "99999999999999999999999",
+        "-5", "+5",  "x1", "12x", "12.5",       "0x10",       "1e3",        "12\x01",
     };
     for (const char* text : table) {
         std::istringstream in(text);
@@ -246,7 +248,9 @@ TEST(ReplicationEngine, JumpsTheBaseSeedByWholeStreams) {
         std::uint64_t index;
         std::uint64_t stream_length;
     };
-    const Case table[] = {{0, 1}, {1, 1}, {3, 1000}, {126, 1u << 24}, {127, (1u << 24) - 1u}, {0, period}, {period - 1u, 1}, {1, period / 2}};
+    const Case table[] = {
+        {0, 1},      {1, 1},           {3, 1000},      {126, 1u << 24}, {127, (1u << 24) - 1u},
+        {0, period}, {period - 1u, 1}, {1, period / 2}};
     for (const Case& c : table) {
         LehmerEngine expected(2024);
         expected.discard(c.index * c.stream_length);
@@ -266,14 +270,15 @@ TEST(ReplicationEngine, RefusesReplicationsPastThePeriod) {
         std::uint64_t stream_length;
     };
     // 128 streams of 2^24 draws would be 2 draws too many: 2^31 > 2^31 - 2.
-    const Case past[] = {{127, 1u << 24},
-                         {128, (1u << 24) - 1u},
-                         {1, period},
-                         {period, 1},
-                         {2, period / 2},
-                         {0, period + 1u},
-                         {std::uint64_t{1} << 62, 4},  // index * length wraps to 0 in 64 bits
-                         {std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint64_t>::max()}};
+    const Case past[] = {
+        {127, 1u << 24},
+        {128, (1u << 24) - 1u},
+        {1, period},
+        {period, 1},
+        {2, period / 2},
+        {0, period + 1u},
+        {std::uint64_t{1} << 62, 4},  // index * length wraps to 0 in 64 bits
+        {std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint64_t>::max()}};
     for (const Case& c : past) {
         EXPECT_THROW((void)replication_engine(1, c.index, c.stream_length), std::out_of_range)
             << c.index << " of " << c.stream_length;
@@ -304,7 +309,9 @@ TEST(LehmerEngine, EnginesOnePerThreadDrawWithoutRaces) {
     const std::uint32_t shared_before = RandomGenerator::shared_seed;
     std::array<std::vector<float>, threads> together;
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) workers.emplace_back(run, t, std::ref(together[static_cast<std::size_t>(t)]));
+    workers.reserve(threads);
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(run, t, std::ref(together[static_cast<std::size_t>(t)]));
     for (std::thread& worker : workers) worker.join();
     for (std::size_t t = 0; t < threads; ++t) EXPECT_EQ(together[t], alone[t]) << "thread " << t;
     EXPECT_EQ(RandomGenerator::shared_seed, shared_before);

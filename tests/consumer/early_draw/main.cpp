@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     kalmir::RandomGenerator::shared_seed = clock_second;
     const double expected = kalmir::to_double(kalmir::ExponentialGenerator(10.0f).next());
     if (early_draw.state_seen != clock_second || early_draw.variate != expected) {
-        static_cast<void>(std::fprintf(stderr, "early draw: saw the state %u and drew %.17g; expected %u and %.17g\n",
+        static_cast<void>(std::fprintf(stderr,
+                                       "early draw: saw the state %u and drew %.17g; expected %u and %.17g\n",
                                        early_draw.state_seen, early_draw.variate, clock_second, expected));
         return 1;
     }
