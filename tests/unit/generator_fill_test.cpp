@@ -168,8 +168,9 @@ TEST_P(EachGeneratorFill, DrawsFromAnEngineAsFromTheSharedState) {
         for (const std::size_t length : lengths) {
             // The engine's draws run the shared draws' code: the costly
             // generators' short lengths show it, their long ones would only
-            // cost seconds (the test above runs those).
-            if (generators.costly && length > 3) continue;
+            // cost seconds (the test above runs those), under an emulator
+            // even the length 3.
+            if (generators.costly && length > (under_emulator ? 1u : 3u)) continue;
             const bool long_order = std::string_view(generators.name) == "erlang" && length > 5;
             const std::size_t n = long_order ? length / 8 : length;
             const auto serial = generators.make();
