@@ -10,6 +10,8 @@
 #include "kalmir/console/console_stream.h"
 #include "kalmir/console/decimal_counter.h"
 #include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/internal/blocks.h"
+#include "kalmir/random/lehmer_engine.h"
 #include "kalmir/random/random_generator.h"
 #include "kalmir/vertprob/sampler.h"
 
@@ -53,7 +55,20 @@ void BM_fill(benchmark::State& state) {
     RandomGenerator::shared_seed = 1;
     float values[block];
     for (auto _ : state) {
-        generator.fill(values);
+        detail::fill(generator, values);
+        benchmark::DoNotOptimize(values);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
+}
+
+// The same fill from a caller's engine, beside BM_fill.
+template <class Letter>
+void BM_fill_engine(benchmark::State& state) {
+    auto generator = Letter::make();
+    LehmerEngine engine(1);
+    float values[block];
+    for (auto _ : state) {
+        detail::fill(generator, engine, values);
         benchmark::DoNotOptimize(values);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
@@ -121,6 +136,7 @@ void BM_serial_loop(benchmark::State& state) {
 
 #define KALMIR_LETTER_BENCHMARKS(Letter)        \
     BENCHMARK_TEMPLATE(BM_fill, Letter);        \
+    BENCHMARK_TEMPLATE(BM_fill_engine, Letter); \
     BENCHMARK_TEMPLATE(BM_sample_sums, Letter); \
     BENCHMARK_TEMPLATE(BM_draw_loop, Letter);   \
     BENCHMARK_TEMPLATE(BM_serial_loop, Letter)
@@ -130,6 +146,7 @@ KALMIR_LETTER_BENCHMARKS(Normal);
 KALMIR_LETTER_BENCHMARKS(Uniform);
 KALMIR_LETTER_BENCHMARKS(Erlang);
 BENCHMARK_TEMPLATE(BM_fill, ErlangOrder10);
+BENCHMARK_TEMPLATE(BM_fill_engine, ErlangOrder10);
 
 void BM_lehmer_states(benchmark::State& state) {
     std::uint32_t states[block];

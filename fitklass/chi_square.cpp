@@ -11,6 +11,7 @@
 #include "kalmir/console/console_stream.h"
 #include "kalmir/console/internal/start_beside.h"
 #include "kalmir/fitklass/class_search.h"
+#include "kalmir/random/internal/blocks.h"
 #include "kalmir/random/precision.h"
 #include "kalmir/random/random_generator.h"
 
@@ -63,7 +64,7 @@ void count_draws(std::int32_t count, const ClassBounds& classes, RandomGenerator
     const extended unit_scale = widen(source.scale);
     for (std::int32_t at = 0; at < count; at += block) {
         const std::int32_t run = count - at < block ? count - at : block;
-        if (source.standard_source()) {
+        if (detail::is_standard_source(source)) {
             // The states unit_draw would reach, and its product with them.
             std::uint32_t states[block];
             const std::span<std::uint32_t> drawn(states, static_cast<std::size_t>(run));

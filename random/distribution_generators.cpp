@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "kalmir/random/internal/blocks.h"
 #include "kalmir/random/internal/log.h"
+#include "kalmir/random/internal/unit_sources.h"
+#include "kalmir/random/lehmer_engine.h"
 
 namespace kalmir {
 namespace {
@@ -19,14 +22,15 @@ extended log_of(extended u) {
 }
 
 // The fills draw their unit draws from blocks of states computed ahead; only
-// the states a fill uses count, so shared_seed is set to the last of them.
+// the states a fill uses count, so the source's state (shared_seed, or an
+// engine's) is set to the last of them.
 constexpr std::size_t state_block = 256;
 
-// The states of a fill, a block at a time, from shared_seed on.
+// The states of a fill, a block at a time, from `state` on.
 class StateBlocks {
 public:
-    StateBlocks() { refill(RandomGenerator::shared_seed); }
-    ~StateBlocks() { RandomGenerator::shared_seed = last_; }
+    explicit StateBlocks(std::uint32_t& state) : state_(state), last_(state) { refill(state); }
+    ~StateBlocks() { state_ = last_; }
     StateBlocks(const StateBlocks&) = delete;
     StateBlocks& operator=(const StateBlocks&) = delete;
 
@@ -42,9 +46,10 @@ private:
         at_ = 0;
     }
 
+    std::uint32_t& state_;
+    std::uint32_t last_;
     std::uint32_t states_[state_block];
     std::size_t at_ = 0;
-    std::uint32_t last_ = RandomGenerator::shared_seed;
 };
 
 // 2u - 1 for the unit draw u of a state, rounded to single precision, as the
@@ -63,21 +68,30 @@ ExponentialGenerator::ExponentialGenerator(float mean_value) : mean(mean_value) 
 
 ExponentialGenerator::~ExponentialGenerator() = default;
 
-extended ExponentialGenerator::next() {
+namespace {
+
+template <class Units>
+extended exponential_variate(const ExponentialGenerator& generator, Units&& units) {
     // -mean * ln u, left unrounded.
-    return -widen(mean) * log_of(unit_draw());
+    return -widen(generator.mean) * log_of(units());
 }
 
-void ExponentialGenerator::fill(std::span<float> values) {
-    if (!standard_source()) {
-        for (float& value : values) value = to_single(ExponentialGenerator::next());
-        return;
-    }
+void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
     // The logarithm's argument is to_double(unit_draw()), which unit_value
     // gives exactly; the product stays in extended precision, as in next().
-    const extended minus_mean = -widen(mean);
-    StateBlocks states;
+    const extended minus_mean = -widen(generator.mean);
+    StateBlocks states(state);
     for (float& value : values) value = to_single(minus_mean * log_of(detail::unit_value(states.next())));
+}
+
+}  // namespace
+
+extended ExponentialGenerator::next() {
+    return exponential_variate(*this, detail::SharedUnits(*this));
+}
+
+extended ExponentialGenerator::next(LehmerEngine& engine) {
+    return exponential_variate(*this, detail::EngineUnits(engine));
 }
 
 NormalGenerator::NormalGenerator(float mean_value, float std_dev_value)
@@ -85,14 +99,17 @@ NormalGenerator::NormalGenerator(float mean_value, float std_dev_value)
 
 NormalGenerator::~NormalGenerator() = default;
 
-extended NormalGenerator::next() {
+namespace {
+
+template <class Units>
+extended normal_variate(const NormalGenerator& generator, Units&& units) {
     float x = 0.0f;
     float s = 0.0f;
     do {
         // A point of the square [-1, 1)^2, kept only inside the unit circle.
         // While the state is non-zero x and y are never both 0, so s > 0.
-        x = to_single(widen(2) * unit_draw() - widen(1));
-        const float y = to_single(widen(2) * unit_draw() - widen(1));
+        x = to_single(widen(2) * units() - widen(1));
+        const float y = to_single(widen(2) * units() - widen(1));
         s = to_single(widen(x) * widen(x) + widen(y) * widen(y));
     } while (s >= 1.0f);
 
@@ -100,21 +117,17 @@ extended NormalGenerator::next() {
     // a double constant.
     const double f = to_double(log_of(widen(s)) * widen(-2.0) / widen(s));
     const float w = to_single(widen(x) * widen(std::sqrt(f)));
-    return widen(std_dev) * widen(w) + widen(mean);
+    return widen(generator.std_dev) * widen(w) + widen(generator.mean);
 }
 
-void NormalGenerator::fill(std::span<float> values) {
-    if (!standard_source()) {
-        for (float& value : values) value = to_single(NormalGenerator::next());
-        return;
-    }
+void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
     // First the accepted points of the whole block, each as next() finds it,
     // then their factors, whose logarithms, divisions and square roots do not
     // wait on one another.
     constexpr std::size_t block = 128;
     float xs[block];
     float ss[block];
-    StateBlocks states;
+    StateBlocks states(state);
     for (std::size_t at = 0; at < values.size(); at += block) {
         const std::size_t run = values.size() - at < block ? values.size() - at : block;
         for (std::size_t i = 0; i < run; ++i) {
@@ -132,9 +145,19 @@ void NormalGenerator::fill(std::span<float> values) {
             const float s = ss[i];
             const double f = to_double(log_of(widen(s)) * widen(-2.0) / widen(s));
             const float w = to_single(widen(xs[i]) * widen(std::sqrt(f)));
-            values[at + i] = to_single(widen(std_dev) * widen(w) + widen(mean));
+            values[at + i] = to_single(widen(generator.std_dev) * widen(w) + widen(generator.mean));
         }
     }
+}
+
+}  // namespace
+
+extended NormalGenerator::next() {
+    return normal_variate(*this, detail::SharedUnits(*this));
+}
+
+extended NormalGenerator::next(LehmerEngine& engine) {
+    return normal_variate(*this, detail::EngineUnits(engine));
 }
 
 ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
@@ -142,33 +165,42 @@ ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
 
 ErlangGenerator::~ErlangGenerator() = default;
 
-extended ErlangGenerator::next() {
+namespace {
+
+template <class Units>
+extended erlang_variate(const ErlangGenerator& generator, Units&& units) {
     // The mean of each exponential stage.
-    const float w = to_single(widen(mean) / widen(order));
+    const float w = to_single(widen(generator.mean) / widen(generator.order));
     float sum = 0.0f;
-    for (std::int16_t stage = 0; stage < order; ++stage) {
-        sum = add_to_single(sum, -widen(w) * log_of(unit_draw()));
+    for (std::int16_t stage = 0; stage < generator.order; ++stage) {
+        sum = add_to_single(sum, -widen(w) * log_of(units()));
     }
     return widen(sum);
 }
 
-void ErlangGenerator::fill(std::span<float> values) {
-    if (!standard_source()) {
-        for (float& value : values) value = to_single(ErlangGenerator::next());
-        return;
-    }
+void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
     // As next(), with the logarithm's argument as in the exponential fill; the
     // sums of successive variates are independent chains.
-    const float w = to_single(widen(mean) / widen(order));
+    const float w = to_single(widen(generator.mean) / widen(generator.order));
     const extended minus_w = -widen(w);
-    StateBlocks states;
+    StateBlocks states(state);
     for (float& value : values) {
         float sum = 0.0f;
-        for (std::int16_t stage = 0; stage < order; ++stage) {
+        for (std::int16_t stage = 0; stage < generator.order; ++stage) {
             sum = add_to_single(sum, minus_w * log_of(detail::unit_value(states.next())));
         }
         value = sum;
     }
+}
+
+}  // namespace
+
+extended ErlangGenerator::next() {
+    return erlang_variate(*this, detail::SharedUnits(*this));
+}
+
+extended ErlangGenerator::next(LehmerEngine& engine) {
+    return erlang_variate(*this, detail::EngineUnits(engine));
 }
 
 ConstantGenerator::ConstantGenerator(float value_given) : value(value_given > 0.0f ? value_given : 1.0f) {}
@@ -178,5 +210,39 @@ ConstantGenerator::~ConstantGenerator() = default;
 extended ConstantGenerator::next() {
     return widen(value);
 }
+
+extended ConstantGenerator::next(LehmerEngine& /*engine*/) {
+    return widen(value);
+}
+
+namespace detail {
+
+// The fills of the shared state, where the generator's source is the
+// standard one, and of an engine.
+void fill(ExponentialGenerator& generator, std::span<float> values) {
+    if (filled_by_next_where_changed(generator, values)) return;
+    exponential_fill(generator, RandomGenerator::shared_seed, values);
+}
+void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values) {
+    fill_from_engine(engine, [&](std::uint32_t& state) { exponential_fill(generator, state, values); });
+}
+
+void fill(NormalGenerator& generator, std::span<float> values) {
+    if (filled_by_next_where_changed(generator, values)) return;
+    normal_fill(generator, RandomGenerator::shared_seed, values);
+}
+void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values) {
+    fill_from_engine(engine, [&](std::uint32_t& state) { normal_fill(generator, state, values); });
+}
+
+void fill(ErlangGenerator& generator, std::span<float> values) {
+    if (filled_by_next_where_changed(generator, values)) return;
+    erlang_fill(generator, RandomGenerator::shared_seed, values);
+}
+void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values) {
+    fill_from_engine(engine, [&](std::uint32_t& state) { erlang_fill(generator, state, values); });
+}
+
+}  // namespace detail
 
 }  // namespace kalmir

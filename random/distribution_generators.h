@@ -1,11 +1,16 @@
 // The distribution generators built on the uniform source: exponential,
-// normal (polar method), Erlang and constant variates. Each draws only through
-// unit_draw, so every object advances the one shared state.
+// normal (polar method), Erlang and constant variates. Each next() draws only
+// through unit_draw, so every object advances the one shared state; each
+// next(engine) draws the same variate from a caller's LehmerEngine instead
+// (lehmer_engine.h): bit for bit what next() gives from
+// shared_seed = engine.state(), the engine advanced as shared_seed would be.
+// The generators keep no state of their own between draws (see
+// NormalGenerator), so one generator may draw from several engines in turn.
 #pragma once
 
 #include <cstdint>
-#include <span>
 
+#include "kalmir/random/lehmer_engine.h"
 #include "kalmir/random/random_generator.h"
 
 namespace kalmir {
@@ -17,29 +22,22 @@ public:
     ~ExponentialGenerator() override;
 
     extended next() override;
-
-    // values[i] = to_single(next()) for successive calls, and shared_seed
-    // advanced as those calls would; the draws of a block are independent, so
-    // their logarithms overlap.
-    void fill(std::span<float> values);
+    extended next(LehmerEngine& engine);
 
     float mean;
 };
 
 // Normal variates by the polar method; two unit draws per attempt. Only the
 // first coordinate of an accepted pair enters the result, so every call starts
-// from fresh draws.
+// from fresh draws: the generator caches no second value, and a variate
+// depends only on the state of the source it is drawn from.
 class NormalGenerator : public RandomGenerator {
 public:
     NormalGenerator(float mean, float std_dev);  // used unchecked
     ~NormalGenerator() override;
 
     extended next() override;
-
-    // values[i] = to_single(next()) for successive calls, and shared_seed
-    // advanced as those calls would; the draws of a block are independent, so
-    // their logarithms overlap.
-    void fill(std::span<float> values);
+    extended next(LehmerEngine& engine);
 
     float mean;
     float std_dev;
@@ -53,11 +51,7 @@ public:
     ~ErlangGenerator() override;
 
     extended next() override;
-
-    // values[i] = to_single(next()) for successive calls, and shared_seed
-    // advanced as those calls would; the draws of a block are independent, so
-    // their logarithms overlap.
-    void fill(std::span<float> values);
+    extended next(LehmerEngine& engine);
 
     std::int16_t order;  // >= 1
 };
@@ -69,6 +63,7 @@ public:
     ~ConstantGenerator() override;
 
     extended next() override;
+    extended next(LehmerEngine& engine);
 
     float value;  // > 0
 };

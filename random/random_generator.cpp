@@ -1,5 +1,9 @@
 #include "kalmir/random/random_generator.h"
 
+#include "kalmir/random/internal/blocks.h"
+#include "kalmir/random/internal/unit_sources.h"
+#include "kalmir/random/lehmer_engine.h"
+
 namespace kalmir {
 
 namespace {
@@ -70,7 +74,12 @@ namespace {
 struct SeedFromClock {
     SeedFromClock() noexcept { RandomGenerator::shared_seed = seed_for_clock(std::time(nullptr)); }
 };
-const SeedFromClock seed_from_clock;
+// A program's own namespace-scope objects may draw in their constructors, so
+// the seeding runs before every initialiser of default priority, wherever
+// the linker places this object file among the program's (in a static link
+// the initialisers of one priority run in link order), as the standard
+// library orders its streams' set-up before its users'.
+__attribute__((init_priority(101))) const SeedFromClock seed_from_clock;
 
 }  // namespace
 
@@ -90,31 +99,54 @@ UniformGenerator::UniformGenerator(float first_bound, float second_bound)
 
 UniformGenerator::~UniformGenerator() = default;
 
-extended UniformGenerator::next() {
-    const extended u = unit_draw();
-    return u * (widen(upper) - widen(lower)) + widen(lower);
+namespace {
+
+template <class Units>
+extended uniform_variate(const UniformGenerator& generator, Units&& units) {
+    const extended u = units();
+    return u * (widen(generator.upper) - widen(generator.lower)) + widen(generator.lower);
 }
 
-void UniformGenerator::fill(std::span<float> values) {
-    if (!standard_source()) {
-        for (float& value : values) value = to_single(UniformGenerator::next());
-        return;
-    }
-    // As next(), in extended precision, on the same unit draws.
+// As uniform_variate, in extended precision, on the unit draws of the
+// standard source from `state`, which is left at the last state drawn.
+void uniform_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<float> values) {
     constexpr std::size_t block = 256;
     std::uint32_t states[block];
-    const extended range = widen(upper) - widen(lower);
-    const extended low = widen(lower);
-    const extended unit_scale = widen(scale);
+    const extended range = widen(generator.upper) - widen(generator.lower);
+    const extended low = widen(generator.lower);
+    const extended unit_scale = widen(0x1p-31f);
     for (std::size_t at = 0; at < values.size(); at += block) {
         const std::span<std::uint32_t> run(states, values.size() - at < block ? values.size() - at : block);
-        detail::lehmer_states(shared_seed, run);
+        detail::lehmer_states(state, run);
         for (std::size_t i = 0; i < run.size(); ++i) {
             const extended u = widen(run[i]) * unit_scale;
             values[at + i] = to_single(u * range + low);
         }
-        shared_seed = run.back();
+        state = run.back();
     }
 }
+
+}  // namespace
+
+extended UniformGenerator::next() {
+    return uniform_variate(*this, detail::SharedUnits(*this));
+}
+
+extended UniformGenerator::next(LehmerEngine& engine) {
+    return uniform_variate(*this, detail::EngineUnits(engine));
+}
+
+namespace detail {
+
+void fill(UniformGenerator& generator, std::span<float> values) {
+    if (filled_by_next_where_changed(generator, values)) return;
+    uniform_fill(generator, RandomGenerator::shared_seed, values);
+}
+
+void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values) {
+    fill_from_engine(engine, [&](std::uint32_t& state) { uniform_fill(generator, state, values); });
+}
+
+}  // namespace detail
 
 }  // namespace kalmir

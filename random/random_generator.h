@@ -5,11 +5,12 @@
 
 #include <cstdint>
 #include <ctime>
-#include <span>
 
 #include "kalmir/random/precision.h"
 
 namespace kalmir {
+
+class LehmerEngine;
 
 inline constexpr std::uint32_t lehmer_modulus = 2147483647u;  // 2^31 - 1
 inline constexpr std::uint32_t lehmer_multiplier = 16807u;    // 7^5
@@ -27,15 +28,13 @@ public:
     // inline it.
     extended unit_draw();
 
-    // Whether the source is the one the constructor sets up: modulus 2^31 - 1,
-    // multiplier 7^5 and scale 2^-31. Only then do the fills below take their
-    // blocked paths; otherwise they call unit_draw one draw at a time.
-    bool standard_source() const {
-        return modulus == lehmer_modulus && multiplier == lehmer_multiplier && scale == 0x1p-31f;
-    }
-
     // The generator's only state, one for the whole program. Set from the
-    // calendar clock before main runs, afterwards changed only by unit_draw.
+    // calendar clock before main runs (before the dynamic initialisers of a
+    // program's own namespace-scope objects, which may draw), afterwards
+    // changed only by unit_draw. seed_shared_state (lehmer_engine.h) sets it
+    // by the rule of std::minstd_rand0's seeds. It is one unsynchronised
+    // variable: two threads that draw from it race; give each thread a
+    // LehmerEngine of its own instead.
     static std::uint32_t shared_seed;
 
     std::uint32_t modulus;
@@ -58,21 +57,6 @@ inline std::uint32_t remainder_of_lehmer_modulus(std::uint64_t product) {
     return static_cast<std::uint32_t>(folded);
 }
 
-// The states that follow `from` in the standard source, states[i] being the
-// one that i + 1 calls of unit_draw reach; shared_seed is left alone. The
-// first is `from` reduced modulo 2^31 - 1 (a clock second may leave it above),
-// then the states come from four interleaved chains, each a step of
-// 7^20 mod (2^31 - 1) from the state four places back, so that four
-// multiplications run side by side.
-void lehmer_states(std::uint32_t from, std::span<std::uint32_t> states);
-
-// A state of the standard source as the unit draw it gives, state * 2^-31, in
-// double precision: exact, as the state has at most 31 bits and 2^-31 is a
-// power of two. It equals to_double(unit_draw()) for that state.
-inline double unit_value(std::uint32_t state) {
-    return static_cast<double>(state) * 0x1p-31;
-}
-
 }  // namespace detail
 
 inline extended RandomGenerator::unit_draw() {
@@ -93,10 +77,9 @@ public:
     ~UniformGenerator() override;
 
     extended next() override;
-
-    // values[i] = to_single(next()) for successive calls, and shared_seed
-    // advanced as those calls would.
-    void fill(std::span<float> values);
+    // The same variate drawn from the caller's engine instead of the shared
+    // state: what next() gives from shared_seed = engine.state().
+    extended next(LehmerEngine& engine);
 
     float lower;
     float upper;

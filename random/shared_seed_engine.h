@@ -8,6 +8,12 @@
 // takes, and returns the new state, 1 to 2^31 - 2: the values of
 // std::minstd_rand0 from the same state. The engine holds nothing itself, so
 // any number of them, and the generators, interleave on the one state.
+//
+// A shared state written directly as a multiple of 2^31 - 1 (0, 2^31 - 1,
+// 2^32 - 2) makes every call return 0, below min(), on which a <random>
+// distribution may never return: seed the shared state with
+// seed_shared_state (lehmer_engine.h), which cannot leave it there. For a
+// state of the caller's own, use LehmerEngine.
 #pragma once
 
 #include <concepts>

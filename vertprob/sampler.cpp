@@ -12,6 +12,7 @@
 #include "kalmir/console/decimal_counter.h"
 #include "kalmir/console/internal/start_beside.h"
 #include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/internal/blocks.h"
 #include "kalmir/random/precision.h"
 
 namespace kalmir::vertprob {
@@ -193,7 +194,7 @@ void draw_blocks(Generator& generator, std::int32_t count, extended centre, Samp
     float values[block];
     for (std::int32_t left = count; left > 0; left -= block) {
         const auto run = static_cast<std::size_t>(left < block ? left : block);
-        generator.fill(std::span<float>(values, run));
+        detail::fill(generator, std::span<float>(values, run));
         add_values(std::span<const float>(values, run), centre, sums);
     }
 }

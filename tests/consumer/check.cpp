@@ -1,6 +1,6 @@
 // A program of another project that uses the installed library: it draws from
-// a state it sets, through a generator's unit draw, a generator's next and the
-// standard-library engine, and checks every value against std::minstd_rand0,
+// a state it sets, through a generator's unit draw, a generator's next, the
+// standard-library engine and an engine of its own, and checks every value against std::minstd_rand0,
 // the same Lehmer generator. Ends with 0 if all agree, 1 otherwise.
 //
 //   kalmir_consumer [clock-second]
@@ -10,6 +10,7 @@
 // link keeps the seeding initialiser.
 #include <kalmir/console/console_stream.h>
 #include <kalmir/random/distribution_generators.h>
+#include <kalmir/random/lehmer_engine.h>
 #include <kalmir/random/shared_seed_engine.h>
 
 #include <algorithm>
@@ -70,6 +71,21 @@ int main(int argc, char** argv) {
     if (shuffled != expected) {
         static_cast<void>(std::fputs("consumer: std::shuffle differs with SharedSeedEngine\n", stderr));
         ok = false;
+    }
+
+    // An engine of the consumer's own, seeded and drawn from as
+    // std::minstd_rand0, and a generator drawing from it as from the shared
+    // state started alike.
+    kalmir::LehmerEngine own(seed);
+    std::minstd_rand0 own_reference(seed);
+    for (int i = 0; i < 100; ++i) ok &= agree("LehmerEngine", own(), static_cast<double>(own_reference()));
+    kalmir::LehmerEngine for_generator(seed);
+    kalmir::seed_shared_state(seed);
+    kalmir::ExponentialGenerator exponential(10.0f);
+    for (int i = 0; i < 100; ++i) {
+        const auto from_engine = static_cast<double>(exponential.next(for_generator));
+        ok &=
+            agree("ExponentialGenerator::next(engine)", from_engine, static_cast<double>(exponential.next()));
     }
 
     kalmir::console << (ok ? "consumer: every draw agrees" : "consumer: FAILED") << kalmir::end_of_line;

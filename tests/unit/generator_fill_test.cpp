@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/internal/blocks.h"
+#include "kalmir/random/lehmer_engine.h"
 #include "kalmir/random/random_generator.h"
 
 #include "under_emulator.h"
@@ -58,6 +60,10 @@ struct Generators {
     std::function<std::unique_ptr<RandomGenerator>()> make;
     std::function<void(RandomGenerator&, std::span<float>)> fill;
     bool costly = false;  // hundreds of unit draws a variate
+    // The same generator's draws from a caller's engine: next(engine) and the
+    // engine's fill.
+    std::function<extended(RandomGenerator&, LehmerEngine&)> next_from_engine = nullptr;
+    std::function<void(RandomGenerator&, LehmerEngine&, std::span<float>)> fill_from_engine = nullptr;
 };
 
 // Under an emulator the costly generators run the short lengths only: their
@@ -66,24 +72,37 @@ using testing_support::under_emulator;
 
 template <class G>
 std::function<void(RandomGenerator&, std::span<float>)> fill_of() {
-    return [](RandomGenerator& g, std::span<float> values) { static_cast<G&>(g).fill(values); };
+    return [](RandomGenerator& g, std::span<float> values) { detail::fill(static_cast<G&>(g), values); };
+}
+
+template <class G>
+Generators with_engine_draws(Generators generators) {
+    generators.next_from_engine = [](RandomGenerator& g, LehmerEngine& engine) {
+        return static_cast<G&>(g).next(engine);
+    };
+    generators.fill_from_engine = [](RandomGenerator& g, LehmerEngine& engine, std::span<float> values) {
+        detail::fill(static_cast<G&>(g), engine, values);
+    };
+    return generators;
 }
 
 std::vector<Generators> all_generators() {
     std::vector<Generators> all;
     for (const float mean : {10.0f, -3.0f, 32767.0f, 0.0f}) {
-        all.push_back({"exponential", [=] { return std::make_unique<ExponentialGenerator>(mean); },
-                       fill_of<ExponentialGenerator>()});
+        all.push_back(with_engine_draws<ExponentialGenerator>(
+            {"exponential", [=] { return std::make_unique<ExponentialGenerator>(mean); },
+             fill_of<ExponentialGenerator>()}));
     }
     for (const auto& [mean, sd] :
          {std::pair{10.0f, 2.0f}, {-3.0f, -7.0f}, {-32768.0f, 32767.0f}, {0.0f, 0.0f}}) {
-        all.push_back({"normal", [m = mean, s = sd] { return std::make_unique<NormalGenerator>(m, s); },
-                       fill_of<NormalGenerator>()});
+        all.push_back(with_engine_draws<NormalGenerator>(
+            {"normal", [m = mean, s = sd] { return std::make_unique<NormalGenerator>(m, s); },
+             fill_of<NormalGenerator>()}));
     }
     for (const auto& [a, b] : {std::pair{10.0f, 2.0f}, {-32768.0f, 32767.0f}, {5.0f, 5.0f}}) {
-        all.push_back({"uniform",
-                       [first = a, second = b] { return std::make_unique<UniformGenerator>(first, second); },
-                       fill_of<UniformGenerator>()});
+        all.push_back(with_engine_draws<UniformGenerator>(
+            {"uniform", [first = a, second = b] { return std::make_unique<UniformGenerator>(first, second); },
+             fill_of<UniformGenerator>()}));
     }
     for (const auto& [mean, order] : {std::pair<float, std::int16_t>{10.0f, 2},
                                       {1000.0f, 10},
@@ -91,8 +110,9 @@ std::vector<Generators> all_generators() {
                                       {-32768.0f, 32767},
                                       {10.0f, -4},
                                       {3.0f, 1}}) {
-        all.push_back({"erlang", [m = mean, k = order] { return std::make_unique<ErlangGenerator>(m, k); },
-                       fill_of<ErlangGenerator>(), order >= 300});
+        all.push_back(with_engine_draws<ErlangGenerator>(
+            {"erlang", [m = mean, k = order] { return std::make_unique<ErlangGenerator>(m, k); },
+             fill_of<ErlangGenerator>(), order >= 300}));
     }
     return all;
 }
@@ -137,6 +157,53 @@ TEST_P(EachGeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
     }
 }
 
+// A generator drawing from an engine gives, bit for bit, the variates it
+// gives from the shared state started at the engine's state, through next()
+// and through two fills in a row, and leaves the engine at the state the
+// shared source reaches; shared_seed itself is not touched. An engine holds
+// its state reduced, which draws as the clock's unreduced state does.
+TEST_P(EachGeneratorFill, DrawsFromAnEngineAsFromTheSharedState) {
+    const Generators& generators = GetParam();
+    for (const std::uint32_t seed : seeds) {
+        for (const std::size_t length : lengths) {
+            // The engine's draws run the shared draws' code: the costly
+            // generators' short lengths show it, their long ones would only
+            // cost seconds (the test above runs those), under an emulator
+            // even the length 3.
+            if (generators.costly && length > (under_emulator ? 1u : 3u)) continue;
+            const bool long_order = std::string_view(generators.name) == "erlang" && length > 5;
+            const std::size_t n = long_order ? length / 8 : length;
+            const auto serial = generators.make();
+            RandomGenerator::shared_seed = seed;
+            std::vector<float> expected(2 * n);
+            for (float& value : expected) value = to_single(serial->next());
+            const std::uint32_t state_after = RandomGenerator::shared_seed % lehmer_modulus;
+
+            constexpr std::uint32_t untouched = 777u;
+            RandomGenerator::shared_seed = untouched;
+            const auto from_engine = generators.make();
+            LehmerEngine engine(seed);
+            std::vector<float> drawn(2 * n);
+            for (float& value : drawn) value = to_single(generators.next_from_engine(*from_engine, engine));
+            ASSERT_EQ(engine.state(), state_after) << generators.name << " seed " << seed;
+
+            LehmerEngine fill_engine(seed);
+            std::vector<float> filled(2 * n);
+            generators.fill_from_engine(*from_engine, fill_engine, std::span<float>(filled).first(n));
+            generators.fill_from_engine(*from_engine, fill_engine, std::span<float>(filled).last(n));
+            ASSERT_EQ(fill_engine.state(), state_after) << generators.name << " seed " << seed;
+            ASSERT_EQ(RandomGenerator::shared_seed, untouched) << generators.name;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const auto bits = std::bit_cast<std::uint32_t>(expected[i]);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(drawn[i]), bits)
+                    << generators.name << " next(engine), seed " << seed << " length " << n << " value " << i;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(filled[i]), bits)
+                    << generators.name << " engine fill, seed " << seed << " length " << n << " value " << i;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Generators, EachGeneratorFill, testing::ValuesIn(all_generators()),
                          [](const testing::TestParamInfo<Generators>& param) {
                              return std::string(param.param.name) + "_" + std::to_string(param.index);
@@ -160,10 +227,18 @@ TEST(GeneratorFill, AChangedSourceDrawsAsNext) {
         const std::uint32_t state_after = RandomGenerator::shared_seed;
         RandomGenerator::shared_seed = 12345;
         std::vector<float> values(300);
-        blocked.fill(values);
+        detail::fill(blocked, values);
         EXPECT_EQ(values, expected) << change;
         EXPECT_EQ(RandomGenerator::shared_seed, state_after) << change;
     }
+}
+
+// The constant generator draws nothing from an engine either.
+TEST(GeneratorFill, AConstantLeavesTheEngineAlone) {
+    ConstantGenerator constant(2.5f);
+    LehmerEngine engine(99);
+    EXPECT_EQ(constant.next(engine), widen(2.5f));
+    EXPECT_EQ(engine, LehmerEngine(99));
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The programs' blocked draws: the states of the standard source computed
+// ahead, and each generator's fill, which gives the values of successive
+// next() calls a block at a time. Not part of the interface: VERTPROB and
+// FITKLASS draw through these to keep their loops fast.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/export.h"
+#include "kalmir/random/lehmer_engine.h"
+#include "kalmir/random/random_generator.h"
+
+namespace kalmir::detail {
+
+// The states that follow `from` in the standard source, states[i] being the
+// one that i + 1 calls of unit_draw reach; shared_seed is left alone. The
+// first is `from` reduced modulo 2^31 - 1 (a clock second may leave it above),
+// then the states come from four interleaved chains, each a step of
+// 7^20 mod (2^31 - 1) from the state four places back, so that four
+// multiplications run side by side.
+KALMIR_EXPORT void lehmer_states(std::uint32_t from, std::span<std::uint32_t> states);
+
+// A state of the standard source as the unit draw it gives, state * 2^-31, in
+// double precision: exact, as the state has at most 31 bits and 2^-31 is a
+// power of two. It equals to_double(unit_draw()) for that state.
+inline double unit_value(std::uint32_t state) {
+    return static_cast<double>(state) * 0x1p-31;
+}
+
+// Whether the generator's source is the one the constructor sets up: modulus
+// 2^31 - 1, multiplier 7^5 and scale 2^-31. Only then do the fills take their
+// blocked paths; otherwise they call next() one draw at a time.
+inline bool is_standard_source(const RandomGenerator& generator) {
+    return generator.modulus == lehmer_modulus && generator.multiplier == lehmer_multiplier &&
+           generator.scale == 0x1p-31f;
+}
+
+// values[i] = to_single(generator.next()) for successive calls, and
+// shared_seed advanced as those calls would.
+KALMIR_EXPORT void fill(UniformGenerator& generator, std::span<float> values);
+KALMIR_EXPORT void fill(ExponentialGenerator& generator, std::span<float> values);
+KALMIR_EXPORT void fill(NormalGenerator& generator, std::span<float> values);
+KALMIR_EXPORT void fill(ErlangGenerator& generator, std::span<float> values);
+
+// values[i] = to_single(generator.next(engine)) for successive calls, and the
+// engine advanced as those calls would.
+KALMIR_EXPORT void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values);
+KALMIR_EXPORT void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
+KALMIR_EXPORT void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
+KALMIR_EXPORT void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
+
+}  // namespace kalmir::detail

@@ -1,0 +1,141 @@
+// A Lehmer state of the caller's own: the uniform source's step (modulus
+// 2^31 - 1, multiplier 7^5) on a state that belongs to one object, as a C++
+// random number engine. It gives the values of std::minstd_rand0 seeded alike,
+// and every generator of the family draws from it with next(engine), giving
+// the variates it gives from the shared state started at the engine's state.
+//
+//   kalmir::LehmerEngine engine(42);            // std::minstd_rand0(42)'s stream
+//   kalmir::ExponentialGenerator exponential(10.0f);
+//   const kalmir::extended x = exponential.next(engine);
+//   engine.discard(1'000'000);                  // O(log n) steps
+//   std::cout << engine;                        // the decimal state
+//
+// Threads: RandomGenerator::shared_seed is one unsynchronised variable, so
+// two threads that draw through next() or unit_draw() race. An engine is an
+// ordinary value: engines used one per thread, each with generators of its
+// thread or drawn through next(engine) of generators no thread changes, are
+// free of races.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <type_traits>
+
+#include "kalmir/random/export.h"
+#include "kalmir/random/random_generator.h"
+
+namespace kalmir {
+
+namespace detail {
+
+// What the engine takes as a seed sequence: neither a number nor an engine
+// (which the copy constructor takes).
+template <class T>
+concept seed_sequence_of_engine =
+    !std::is_convertible_v<T&, std::uint64_t> && !std::is_same_v<std::remove_cv_t<T>, LehmerEngine>;
+
+}  // namespace detail
+
+class KALMIR_EXPORT LehmerEngine {
+public:
+    using result_type = std::uint32_t;
+
+    static constexpr result_type multiplier = lehmer_multiplier;
+    static constexpr result_type increment = 0u;
+    static constexpr result_type modulus = lehmer_modulus;
+    static constexpr result_type default_seed = 1u;
+    // The number of states before they repeat: every engine runs through all
+    // 2^31 - 2 states from 1 to 2^31 - 2.
+    static constexpr std::uint64_t period = lehmer_modulus - 1u;
+
+    static constexpr result_type min() { return 1u; }
+    static constexpr result_type max() { return lehmer_modulus - 1u; }
+
+    LehmerEngine() noexcept : state_(default_seed) {}
+    // The rule of std::linear_congruential_engine: the state is value modulo
+    // 2^31 - 1, or 1 where that is 0.
+    explicit LehmerEngine(std::uint64_t value) noexcept : state_(state_for_seed(value)) {}
+    // The state std::minstd_rand0 takes from a seed sequence: of four 32-bit
+    // values the sequence generates, the fourth modulo 2^31 - 1, or 1 for 0.
+    template <detail::seed_sequence_of_engine SeedSequence>
+    explicit LehmerEngine(SeedSequence& sequence) : state_(state_for_sequence(sequence)) {}
+
+    void seed() noexcept { state_ = default_seed; }
+    void seed(std::uint64_t value) noexcept { state_ = state_for_seed(value); }
+    template <detail::seed_sequence_of_engine SeedSequence>
+    void seed(SeedSequence& sequence) {
+        state_ = state_for_sequence(sequence);
+    }
+
+    // The next state, 1 to 2^31 - 2.
+    result_type operator()() noexcept {
+        state_ = detail::remainder_of_lehmer_modulus(std::uint64_t{lehmer_multiplier} * state_);
+        return state_;
+    }
+
+    // As many calls of operator() as count, in about 2 log2(count) modular
+    // multiplications (a power of 7^5 modulo 2^31 - 1).
+    void discard(unsigned long long count) noexcept;
+
+    // The current state, the value the last call of operator() returned (or
+    // the seeded one): 1 to 2^31 - 2. LehmerEngine(engine.state()) is equal
+    // to engine, and so is RandomGenerator::shared_seed = engine.state() as a
+    // start of the shared source.
+    result_type state() const noexcept { return state_; }
+
+    friend bool operator==(const LehmerEngine&, const LehmerEngine&) = default;
+
+private:
+    static result_type state_for_seed(std::uint64_t value) noexcept {
+        const auto state = static_cast<result_type>(value % lehmer_modulus);
+        return state == 0u ? 1u : state;
+    }
+    template <class SeedSequence>
+    static result_type state_for_sequence(SeedSequence& sequence) {
+        std::uint_least32_t values[4];
+        sequence.generate(values, values + 4);
+        return state_for_seed(values[3] & 0xFFFFFFFFu);
+    }
+
+    result_type state_;
+};
+
+// The text form of std::minstd_rand0: the state in decimal, so that states
+// pass between the two. The writer sets the stream's flags to decimal, left
+// adjusted with a space fill, for the write only.
+KALMIR_EXPORT std::ostream& operator<<(std::ostream& out, const LehmerEngine& engine);
+
+// Reads a state in that form: optional white space (where the stream skips
+// it), decimal digits, then white space or the end of the input. A text that
+// is not such a number (no digit, a sign, a character that follows the digits
+// directly), a number of 0 or of 2^31 - 1 or more sets failbit and leaves the
+// engine unchanged; what was read is not put back.
+KALMIR_EXPORT std::istream& operator>>(std::istream& in, LehmerEngine& engine);
+
+// Seeds the shared source by the engine's rule: RandomGenerator::shared_seed
+// becomes value modulo 2^31 - 1, or 1 where that is 0, so that the shared
+// source then gives the states of std::minstd_rand0(value) and of
+// LehmerEngine(value).
+//
+// Writing RandomGenerator::shared_seed directly bypasses the rule. A state
+// that is a multiple of 2^31 - 1 (0, 2^31 - 1, 2^32 - 2) becomes 0 at the next
+// step and stays 0: every unit draw is then 0, SharedSeedEngine returns 0
+// (outside its min()), the exponential and Erlang generators take the
+// logarithm of 0 and the normal generator never accepts a point.
+KALMIR_EXPORT void seed_shared_state(std::uint64_t value) noexcept;
+
+// Replication `index` of a run made of replications of stream_length draws
+// each: LehmerEngine(base_seed) advanced by index * stream_length draws, so
+// that replications 0, 1, ... draw disjoint stretches of the one sequence,
+// wherever they run (threads, or separate processes given only the index).
+//
+// The sequence has LehmerEngine::period = 2^31 - 2 draws in all, which the
+// replications share: (index + 1) * stream_length must not exceed it (for
+// example 128 replications of 2^24 - 1 draws, or 127 of 2^24: 128 of 2^24
+// would be 2 draws too many). Throws
+// std::invalid_argument for a stream_length of 0 and std::out_of_range where
+// replication `index` would run past the period, into replication 0's draws.
+KALMIR_EXPORT LehmerEngine replication_engine(std::uint64_t base_seed, std::uint64_t index,
+                                              std::uint64_t stream_length);
+
+}  // namespace kalmir
