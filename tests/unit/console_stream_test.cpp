@@ -16,6 +16,7 @@
 
 #include "kalmir/console/internal/stream_buffer.h"
 #include "temporary_file.h"
+#include "under_emulator.h"
 
 using namespace kalmir;
 
@@ -403,6 +404,9 @@ TEST_F(ReportTest, UnsetTheNameIsTheOneTheProgramWasStartedBy) {
 // The stream reports and ends nothing: a program whose output is lost and
 // that returns 0 ends with status 0 and says nothing on standard error.
 TEST(ConsoleStreamDeathTest, ALostOutputLeavesTheExitStatusToTheProgram) {
+    if (testing_support::under_emulator) {
+        GTEST_SKIP() << "the child of glibc's fork hangs under qemu-user; the native build runs this";
+    }
     EXPECT_EXIT(
         {
             const int full = open("/dev/full", O_WRONLY);
