@@ -28,8 +28,6 @@ namespace kalmir {
 struct EndOfLine {};
 inline constexpr EndOfLine end_of_line{};
 
-class ConsoleStream;
-
 namespace detail {
 
 // The integer types the stream writes as integer text: every standard signed
@@ -168,12 +166,22 @@ inline ConsoleStream& ConsoleStream::operator<<(const DecimalCounter& count) {
 
 // The console stream on standard output, created before main runs. Its
 // pending bytes are written when it is destroyed at normal termination; a
-// program that makes a lost output change its exit status calls
-// console.flush() before it returns and then asks console.failed().
+// program that makes a lost output change its exit status writes them itself
+// before it returns, as VERTPROB and FITKLASS do:
+//
+//     kalmir::console << "drawn: " << std::size_t{3} << kalmir::end_of_line;
+//     kalmir::console.flush();
+//     if (kalmir::console.failed()) {
+//         kalmir::report_write_error(kalmir::console.error_number());
+//         return 2;
+//     }
+//     return 0;
 extern ConsoleStream console;
 
-// The name the reports below begin with; until it is set, the name the
-// program was started by (its last path component).
+// The name the reports below begin with; until it is set, and after it is
+// set to nullptr, the name the program was started by (the last part of its
+// path, as glibc's program_invocation_short_name). The text must outlive its
+// use: the stream keeps the pointer.
 void set_program_name(const char* name);
 
 // "<program name>: write error: <reason>" and a line feed on standard error,
