@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -78,14 +79,36 @@ ConsoleStream& ConsoleStream::put_text(const char* text) {
     return *this;
 }
 
-ConsoleStream& ConsoleStream::operator<<(std::int16_t value) {
-    return *this << static_cast<std::int32_t>(value);
+ConsoleStream& ConsoleStream::operator<<(char character) {
+    if (failed_) return *this;
+    if (character == '\n') {
+        put("\r\n", 2);
+    } else {
+        put(&character, 1);
+    }
+    end_item();
+    return *this;
 }
 
-ConsoleStream& ConsoleStream::put_integer(std::int32_t value) {
+namespace {
+
+// Room for the text of any 64-bit integer: 20 digits and a sign.
+constexpr std::size_t longest_integer = 21;
+
+}  // namespace
+
+ConsoleStream& ConsoleStream::put_integer(std::int64_t value) {
     if (failed_) return *this;
-    const NumberText text = integer_text(value);
-    put(text.chars, text.size);
+    char text[longest_integer];
+    put(text, static_cast<std::size_t>(std::to_chars(text, text + longest_integer, value).ptr - text));
+    end_item();
+    return *this;
+}
+
+ConsoleStream& ConsoleStream::put_integer(std::uint64_t value) {
+    if (failed_) return *this;
+    char text[longest_integer];
+    put(text, static_cast<std::size_t>(std::to_chars(text, text + longest_integer, value).ptr - text));
     end_item();
     return *this;
 }
@@ -123,7 +146,11 @@ ConsoleStream console{STDOUT_FILENO};
 
 namespace {
 
-const char* program_name = "console";
+const char* program_name = nullptr;  // until set: the name the program was started by
+
+const char* name_in_reports() {
+    return program_name != nullptr ? program_name : program_invocation_short_name;
+}
 
 void write_all(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -134,28 +161,17 @@ void write_all(int fd, std::string_view text) {
     }
 }
 
-// Defined after console, so destroyed before it: the last flush happens here,
-// where its outcome can still change the exit status.
-struct ReportLostOutput {
-    ReportLostOutput() = default;
-    ReportLostOutput(const ReportLostOutput&) = delete;
-    ReportLostOutput& operator=(const ReportLostOutput&) = delete;
-    ~ReportLostOutput() {
-        console.flush();
-        if (!console.failed()) return;
-        write_all(STDERR_FILENO, program_name);
-        write_all(STDERR_FILENO, ": write error: ");
-        write_all(STDERR_FILENO, std::strerror(console.error_number()));
-        write_all(STDERR_FILENO, "\n");
-        _exit(lost_output_status);
-    }
-};
-const ReportLostOutput report_lost_output;
-
 }  // namespace
 
 void set_program_name(const char* name) {
     program_name = name;
+}
+
+void report_write_error(int error_number) noexcept {
+    write_all(STDERR_FILENO, name_in_reports());
+    write_all(STDERR_FILENO, ": write error: ");
+    write_all(STDERR_FILENO, std::strerror(error_number));
+    write_all(STDERR_FILENO, "\n");
 }
 
 void report_out_of_memory() noexcept {
@@ -163,7 +179,7 @@ void report_out_of_memory() noexcept {
     // standard error whole; a name too long for the room is cut short.
     constexpr std::string_view what = ": out of memory\n";
     char message[128];
-    const std::string_view name(program_name);
+    const std::string_view name(name_in_reports());
     const std::size_t kept = std::min(name.size(), sizeof message - what.size());
     std::memcpy(message, name.data(), kept);
     std::memcpy(message + kept, what.data(), what.size());

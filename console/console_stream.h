@@ -1,18 +1,25 @@
 // The console stream: every byte either program shows goes through it.
 //
-// Items are text, integers, reals and ends of line. Every line feed leaves as
-// CR LF. When the output is a character device each item is handed on at once;
-// otherwise bytes leave in 512-byte blocks, at every end of line, and at
-// normal termination.
+// Items are text, characters, integers, reals and ends of line. Every line
+// feed leaves as CR LF. When the output is a character device each item is
+// handed on at once; otherwise bytes leave in 512-byte blocks, at every end of
+// line, at flush() and when the stream is destroyed.
+//
+// A write that fails sets the stream's error state (failed(), error_number())
+// and every later item is dropped. The stream reports nothing and ends
+// nothing itself: what a lost output means for the exit status is the
+// program's to decide (report_write_error below writes the usual message).
 #pragma once
 
 #include <sys/types.h>
 #include <algorithm>
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "kalmir/console/decimal_counter.h"
 
@@ -20,6 +27,24 @@ namespace kalmir {
 
 struct EndOfLine {};
 inline constexpr EndOfLine end_of_line{};
+
+namespace detail {
+
+// The integer types the stream writes as integer text: every standard signed
+// and unsigned type up to 64 bits (std::size_t, long, std::int64_t, ...).
+// bool and the character types are not among them (see below).
+template <class Integer>
+concept stream_integer =
+    std::integral<Integer> && !std::same_as<Integer, bool> && !std::same_as<Integer, char> &&
+    !std::same_as<Integer, signed char> && !std::same_as<Integer, unsigned char> &&
+    !std::same_as<Integer, wchar_t> && !std::same_as<Integer, char8_t> && !std::same_as<Integer, char16_t> &&
+    !std::same_as<Integer, char32_t> && sizeof(Integer) <= sizeof(std::uint64_t);
+
+// The access of the programs' progress writer to the buffer
+// (console/internal/stream_buffer.h); not part of the interface.
+struct ConsoleStreamBuffer;
+
+}  // namespace detail
 
 class ConsoleStream {
 public:
@@ -35,42 +60,57 @@ public:
     ConsoleStream(const ConsoleStream&) = delete;
     ConsoleStream& operator=(const ConsoleStream&) = delete;
 
-    ConsoleStream& operator<<(const char* text);  // a line feed in it becomes CR LF
-    ConsoleStream& operator<<(std::int16_t value);
-    ConsoleStream& operator<<(std::int32_t value);
+    // A zero-terminated text, its bytes as they are; a line feed in it
+    // becomes CR LF (without a flush).
+    ConsoleStream& operator<<(const char* text);
+    // One character, its byte as it is; a line feed becomes CR LF, as in a
+    // text. 'A' writes A, not 65.
+    ConsoleStream& operator<<(char character);
+    // An integer of any standard type up to 64 bits, as its exact decimal
+    // text: "-" for a negative value, then the digits, no padding.
+    template <detail::stream_integer Integer>
+    ConsoleStream& operator<<(Integer value);
+    // A real by the real-text rule with six places.
     ConsoleStream& operator<<(float value);
     ConsoleStream& operator<<(double value);
     ConsoleStream& operator<<(const DecimalCounter& count);  // the bytes of its integer text
     ConsoleStream& operator<<(EndOfLine);                    // CR LF, then a flush
 
+    // Refused at compile time, as a reader could not tell what they write:
+    // std::int8_t and std::uint8_t (signed and unsigned char) could be a
+    // character or a number, bool 1 or true, the wide characters have no
+    // single byte; an extended value is rounded to double or float by the
+    // caller, who knows which.
+    ConsoleStream& operator<<(bool) = delete;
+    ConsoleStream& operator<<(signed char) = delete;
+    ConsoleStream& operator<<(unsigned char) = delete;
+    ConsoleStream& operator<<(wchar_t) = delete;
+    ConsoleStream& operator<<(char8_t) = delete;
+    ConsoleStream& operator<<(char16_t) = delete;
+    ConsoleStream& operator<<(char32_t) = delete;
+    ConsoleStream& operator<<(long double) = delete;
+
     // Hands every pending byte to the output.
     void flush();
-
-    // For a loop that stores many small items itself: the free part of the
-    // buffer, empty when items are not left in the buffer (a character device,
-    // a failure); then commit(n) for the n bytes stored at its start. An item
-    // that does not fit goes through operator<<, which fills the buffer to its
-    // end before a block leaves, so the blocks are those of the items.
-    std::span<char> free_space() {
-        return buffers_items() ? std::span<char>(buffer_ + size_, capacity - size_) : std::span<char>();
-    }
-    void commit(std::size_t count) { size_ += count; }
 
     bool flushes_each_item() const { return flush_each_item_; }
     // Set by the first write error; from then on every item is dropped.
     bool failed() const { return failed_; }
+    // The errno of that write (EIO where a write made no progress); 0 while
+    // nothing failed.
     int error_number() const { return error_number_; }
 
 private:
     // The general forms of the text and integer items, behind the inline
     // paths below: line feeds, a full buffer, a character device, a failure.
     ConsoleStream& put_text(const char* text);
-    ConsoleStream& put_integer(std::int32_t value);
+    ConsoleStream& put_integer(std::int64_t value);
+    ConsoleStream& put_integer(std::uint64_t value);
     ConsoleStream& put_count(const DecimalCounter& count);
     // Whether an item can be copied into the buffer and left there.
     bool buffers_items() const { return !failed_ && !flush_each_item_; }
 
-    static constexpr std::size_t max_integer_size = 11;  // "-2147483648"
+    friend struct detail::ConsoleStreamBuffer;
 
     void put(const char* bytes, std::size_t count);
     void end_item();
@@ -97,13 +137,20 @@ inline ConsoleStream& ConsoleStream::operator<<(const char* text) {
     return put_text(text);
 }
 
-inline ConsoleStream& ConsoleStream::operator<<(std::int32_t value) {
-    if (buffers_items() && capacity - size_ >= max_integer_size) {
+template <detail::stream_integer Integer>
+ConsoleStream& ConsoleStream::operator<<(Integer value) {
+    // The longest text of the type: all its digits and a sign.
+    constexpr std::size_t longest = std::numeric_limits<Integer>::digits10 + 2;
+    if (buffers_items() && capacity - size_ >= longest) {
         char* const start = buffer_ + size_;
-        size_ += static_cast<std::size_t>(std::to_chars(start, start + max_integer_size, value).ptr - start);
+        size_ += static_cast<std::size_t>(std::to_chars(start, start + longest, value).ptr - start);
         return *this;
     }
-    return put_integer(value);
+    if constexpr (std::is_signed_v<Integer>) {
+        return put_integer(static_cast<std::int64_t>(value));
+    } else {
+        return put_integer(static_cast<std::uint64_t>(value));
+    }
 }
 
 // A running count is stored straight from its digits when the buffer has room
@@ -117,23 +164,30 @@ inline ConsoleStream& ConsoleStream::operator<<(const DecimalCounter& count) {
     return put_count(count);
 }
 
-// How a program that writes through the console stream ends, besides the
-// statuses of its own:
+// The console stream on standard output, created before main runs. Its
+// pending bytes are written when it is destroyed at normal termination; a
+// program that makes a lost output change its exit status writes them itself
+// before it returns, as VERTPROB and FITKLASS do:
 //
-// - lost output: at normal termination the stream's pending bytes are
-//   written; if any output was lost, the program then reports
-//   "<program name>: write error: <reason>" on standard error and ends with
-//   lost_output_status instead of the status it returned;
-// - out of memory: the program calls report_out_of_memory, which writes
-//   "<program name>: out of memory" on standard error at once, and ends with
-//   its own status for it.
-inline constexpr int lost_output_status = 2;
-
-// The console stream on standard output.
+//     kalmir::console << "drawn: " << std::size_t{3} << kalmir::end_of_line;
+//     kalmir::console.flush();
+//     if (kalmir::console.failed()) {
+//         kalmir::report_write_error(kalmir::console.error_number());
+//         return 2;
+//     }
+//     return 0;
 extern ConsoleStream console;
 
-// The name that the reports begin with.
+// The name the reports below begin with; until it is set, and after it is
+// set to nullptr, the name the program was started by (the last part of its
+// path, as glibc's program_invocation_short_name). The text must outlive its
+// use: the stream keeps the pointer.
 void set_program_name(const char* name);
+
+// "<program name>: write error: <reason>" and a line feed on standard error,
+// the reason being strerror(error_number): for a program whose output was
+// lost (console.failed(), console.error_number()).
+void report_write_error(int error_number) noexcept;
 
 // "<program name>: out of memory" and a line feed on standard error, in one
 // write and without allocating.

@@ -14,6 +14,16 @@ int main(int argc, char** argv) {
     using namespace kalmir::fitklass;
     kalmir::set_program_name("FITKLASS");
     const PreparedTest prepared = prepare_test(argc, argv);
-    if (!prepared.ready) return prepared.status;
-    return run_test(prepared.test);
+    const int status = prepared.ready ? run_test(prepared.test) : prepared.status;
+
+    // Output that could not be written ends the run with status 2, whatever
+    // it gave, after the report. The pending bytes are written first, here
+    // rather than at exit, so that their loss counts too.
+    constexpr int lost_output_status = 2;
+    kalmir::console.flush();
+    if (kalmir::console.failed()) {
+        kalmir::report_write_error(kalmir::console.error_number());
+        return lost_output_status;
+    }
+    return status;
 }

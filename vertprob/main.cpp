@@ -15,6 +15,16 @@ int main(int argc, char** argv) {
     using namespace kalmir::vertprob;
     kalmir::set_program_name("VERTPROB");
     const PreparedSample prepared = prepare_sample(argc, argv);
-    if (!prepared.ready) return prepared.status;
-    return draw_sample(prepared.sample);
+    const int status = prepared.ready ? draw_sample(prepared.sample) : prepared.status;
+
+    // Output that could not be written ends the run with status 2, whatever
+    // it gave, after the report. The pending bytes are written first, here
+    // rather than at exit, so that their loss counts too.
+    constexpr int lost_output_status = 2;
+    kalmir::console.flush();
+    if (kalmir::console.failed()) {
+        kalmir::report_write_error(kalmir::console.error_number());
+        return lost_output_status;
+    }
+    return status;
 }

@@ -11,6 +11,7 @@
 #include "kalmir/console/console_stream.h"
 #include "kalmir/console/decimal_counter.h"
 #include "kalmir/console/internal/start_beside.h"
+#include "kalmir/console/internal/stream_buffer.h"
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/internal/blocks.h"
 #include "kalmir/random/precision.h"
@@ -223,7 +224,7 @@ void add_sample(RandomGenerator& generator, std::int32_t count, extended centre,
 // stream's buffer while it has room for a whole one; at its end a text goes
 // through the stream's items, which write the same blocks.
 DecimalCounter write_texts(ConsoleStream& stream, DecimalCounter drawn, std::int32_t count) {
-    std::span<char> room = stream.free_space();
+    std::span<char> room = detail::free_space(stream);
     char* out = room.data();
     std::size_t left = room.size();
     for (std::int32_t k = 0; k < count; ++k) {
@@ -234,14 +235,14 @@ DecimalCounter write_texts(ConsoleStream& stream, DecimalCounter drawn, std::int
             out += size;
             left -= size;
         } else {
-            stream.commit(room.size() - left);
+            detail::commit(stream, room.size() - left);
             write_progress(stream, drawn);
-            room = stream.free_space();
+            room = detail::free_space(stream);
             out = room.data();
             left = room.size();
         }
     }
-    stream.commit(room.size() - left);
+    detail::commit(stream, room.size() - left);
     return drawn;
 }
 

@@ -9,8 +9,8 @@
 
 namespace kalmir::vertprob {
 
-// VERTPROB's exit statuses; a run whose output was lost ends with
-// lost_output_status (console_stream.h) instead.
+// VERTPROB's exit statuses; a run whose output was lost ends with status 2
+// instead (main.cpp).
 inline constexpr int vertprob_done = 0;
 inline constexpr int vertprob_refused = 255;        // usage text, argument errors
 inline constexpr int vertprob_out_of_memory = 255;  // no memory for the generator

@@ -7,11 +7,6 @@ set(KALMIR_TARGET_ROOT /usr/i686-linux-gnu)
 
 set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L ${KALMIR_TARGET_ROOT})
-# qemu-i386 7.2 never returns from pthread_create (a program that starts one
-# std::thread hangs in it), so the tests run the programs there with every
-# thread start failing (tests/preloads/no_threads.cpp), which the programs meet by
-# drawing in their one thread.
-set(KALMIR_EMULATOR_STARTS_NO_THREADS TRUE)
 
 # Float and double arithmetic in SSE registers, so that every value the
 # arithmetic names as float or double is rounded to it (on the x87 stack GCC's

@@ -63,7 +63,7 @@ std::vector<std::string> run_environment(const RunOptions& options) {
     }
     // The programs are built with the test's sanitizers and take their
     // settings.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
         std::string value;
         if (const char* inherited = std::getenv(name)) value = inherited;
         if (name == std::string_view("ASAN_OPTIONS") && !sanitizer_runtime.empty()) {

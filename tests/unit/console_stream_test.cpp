@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kalmir/console/internal/stream_buffer.h"
 #include "temporary_file.h"
+#include "under_emulator.h"
 
 using namespace kalmir;
 
@@ -201,6 +205,218 @@ TEST_F(ConsoleStreamTest, AFullDeviceSetsTheErrorState) {
     EXPECT_TRUE(out.failed());
     EXPECT_EQ(out.error_number(), ENOSPC);
     close(full);
+}
+
+// What the stream accepts, and what it refuses at compile time.
+template <class Item>
+constexpr bool writable = requires(ConsoleStream& out, Item item) {
+    out << item;
+};
+static_assert(writable<char> && writable<const char*> && writable<float> && writable<double>);
+static_assert(writable<short> && writable<unsigned short> && writable<int> && writable<unsigned> &&
+              writable<long> && writable<unsigned long> && writable<long long> &&
+              writable<unsigned long long> && writable<std::size_t> && writable<std::ptrdiff_t> &&
+              writable<std::int16_t> && writable<std::int32_t> && writable<std::int64_t> &&
+              writable<std::uint16_t> && writable<std::uint32_t> && writable<std::uint64_t>);
+static_assert(!writable<bool> && !writable<signed char> && !writable<unsigned char> &&
+              !writable<std::int8_t> && !writable<std::uint8_t> && !writable<wchar_t> && !writable<char8_t> &&
+              !writable<char16_t> && !writable<char32_t> && !writable<long double>);
+
+// An integer item and the text it must give, whatever its type.
+struct IntegerRow {
+    std::function<void(ConsoleStream&)> write;
+    std::string text;
+};
+
+template <class Integer>
+IntegerRow integer_row(Integer value, std::string text) {
+    return {[value](ConsoleStream& out) { out << value; }, std::move(text)};
+}
+
+// long is 64 bits on the 64-bit targets, 32 on i686.
+std::string long_max() {
+    return sizeof(long) == 8 ? "9223372036854775807" : "2147483647";
+}
+std::string long_min() {
+    return sizeof(long) == 8 ? "-9223372036854775808" : "-2147483648";
+}
+std::string unsigned_long_max() {
+    return sizeof(long) == 8 ? "18446744073709551615" : "4294967295";
+}
+std::string size_max() {
+    return sizeof(std::size_t) == 8 ? "18446744073709551615" : "4294967295";
+}
+std::string ptrdiff_min() {
+    return sizeof(std::ptrdiff_t) == 8 ? "-9223372036854775808" : "-2147483648";
+}
+
+std::vector<IntegerRow> integer_rows() {
+    return {
+        integer_row(std::int16_t{-32768}, "-32768"),
+        integer_row(std::int16_t{32767}, "32767"),
+        integer_row(std::uint16_t{65535}, "65535"),
+        integer_row(std::int32_t{0}, "0"),
+        integer_row(std::int32_t{-1}, "-1"),
+        integer_row(std::numeric_limits<std::int32_t>::min(), "-2147483648"),
+        integer_row(std::numeric_limits<std::int32_t>::max(), "2147483647"),
+        integer_row(0u, "0"),
+        integer_row(std::numeric_limits<std::uint32_t>::max(), "4294967295"),
+        integer_row(std::numeric_limits<long>::min(), long_min()),
+        integer_row(std::numeric_limits<long>::max(), long_max()),
+        integer_row(std::numeric_limits<unsigned long>::max(), unsigned_long_max()),
+        integer_row(std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"),
+        integer_row(std::numeric_limits<std::int64_t>::max(), "9223372036854775807"),
+        integer_row(std::int64_t{-1000000000000}, "-1000000000000"),
+        integer_row(std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"),
+        integer_row(std::uint64_t{10000000000000000000u}, "10000000000000000000"),
+        integer_row(std::numeric_limits<long long>::min(), "-9223372036854775808"),
+        integer_row(std::numeric_limits<unsigned long long>::max(), "18446744073709551615"),
+        integer_row(std::size_t{1}, "1"),
+        integer_row(std::numeric_limits<std::size_t>::max(), size_max()),
+        integer_row(std::numeric_limits<std::ptrdiff_t>::min(), ptrdiff_min()),
+    };
+}
+
+TEST_F(ConsoleStreamTest, EveryIntegerTypeIsWrittenExactlyUpToItsLimits) {
+    // Each value at every place where the buffer can run out inside its text,
+    // and at the start of an empty buffer, which the inline path stores.
+    for (const IntegerRow& row : integer_rows()) {
+        for (std::size_t fill = 490; fill <= 513; ++fill) {
+            const std::size_t before = fill == 513 ? 0 : fill;
+            FakeWrite::calls.clear();
+            {
+                ConsoleStream out(file_, &FakeWrite::write);
+                out << std::string(before, 'x').c_str();
+                row.write(out);
+                out << "|";
+            }
+            EXPECT_EQ(FakeWrite::all_bytes(), std::string(before, 'x') + row.text + "|") << row.text;
+            if (before + row.text.size() + 1 > ConsoleStream::capacity) {
+                EXPECT_EQ(FakeWrite::sizes().front(), ConsoleStream::capacity)
+                    << row.text << " after " << before;
+            }
+        }
+    }
+}
+
+TEST_F(ConsoleStreamTest, ACharacterDeviceGetsEachIntegerInOneWrite) {
+    const int null_device = open("/dev/null", O_WRONLY);
+    ASSERT_GE(null_device, 0);
+    for (const IntegerRow& row : integer_rows()) {
+        FakeWrite::calls.clear();
+        ConsoleStream out(null_device, &FakeWrite::write);
+        row.write(out);
+        EXPECT_EQ(FakeWrite::calls, std::vector<std::string>{row.text});
+    }
+    close(null_device);
+}
+
+TEST_F(ConsoleStreamTest, ACharacterIsWrittenAsItsByte) {
+    {
+        ConsoleStream out(file_);
+        out << 'A' << '\x84' << '\r' << '\n' << 'z';  // a line feed becomes CR LF, as in a text
+        out << '\0';                                  // a character, not a terminator
+        EXPECT_EQ(file_bytes(), "") << "a line feed in a character does not flush";
+    }
+    EXPECT_EQ(file_bytes(), std::string("A\x84\r\r\nz\0", 7));
+
+    const int null_device = open("/dev/null", O_WRONLY);
+    ASSERT_GE(null_device, 0);
+    FakeWrite::calls.clear();
+    {
+        ConsoleStream out(null_device, &FakeWrite::write);
+        out << 'A' << '\n';
+    }
+    EXPECT_EQ(FakeWrite::calls, (std::vector<std::string>{"A", "\r\n"}));
+    close(null_device);
+}
+
+TEST_F(ConsoleStreamTest, TheProgressWriterStoresIntoTheFreePartOfTheBuffer) {
+    FakeWrite::calls.clear();
+    {
+        ConsoleStream out(file_, &FakeWrite::write);
+        out << "ab";
+        const std::span<char> room = detail::free_space(out);
+        ASSERT_EQ(room.size(), ConsoleStream::capacity - 2);
+        room[0] = 'c';
+        room[1] = 'd';
+        detail::commit(out, 2);
+        EXPECT_EQ(detail::free_space(out).size(), ConsoleStream::capacity - 4);
+        EXPECT_TRUE(FakeWrite::calls.empty()) << "stored bytes wait for a block";
+        out << std::string(ConsoleStream::capacity - 3, 'y').c_str();  // fills the block, one byte over
+        EXPECT_EQ(FakeWrite::sizes(), std::vector<std::size_t>{ConsoleStream::capacity});
+        EXPECT_EQ(detail::free_space(out).size(), ConsoleStream::capacity - 1);
+    }
+    EXPECT_EQ(FakeWrite::all_bytes(), "abcd" + std::string(ConsoleStream::capacity - 3, 'y'));
+}
+
+TEST_F(ConsoleStreamTest, NothingIsLeftInTheBufferOfACharacterDeviceOrAfterAFailure) {
+    const int null_device = open("/dev/null", O_WRONLY);
+    ASSERT_GE(null_device, 0);
+    ConsoleStream shown_at_once(null_device, &FakeWrite::write);
+    EXPECT_TRUE(detail::free_space(shown_at_once).empty());
+    close(null_device);
+
+    FakeWrite::script = {-ENOSPC};
+    ConsoleStream lost(file_, &FakeWrite::write);
+    EXPECT_FALSE(detail::free_space(lost).empty());
+    lost << "x" << end_of_line;
+    ASSERT_TRUE(lost.failed());
+    EXPECT_TRUE(detail::free_space(lost).empty());
+}
+
+// The reports on standard error, read back from a file put in its place.
+class ReportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        file_ = temporary_file();
+        ASSERT_GE(file_, 0);
+        saved_ = dup(STDERR_FILENO);
+        ASSERT_GE(saved_, 0);
+        ASSERT_EQ(dup2(file_, STDERR_FILENO), STDERR_FILENO);
+    }
+    void TearDown() override {
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        close(file_);
+        set_program_name(nullptr);
+    }
+    std::string reported() const { return file_bytes(file_); }
+
+    int file_ = -1;
+    int saved_ = -1;
+};
+
+TEST_F(ReportTest, ReportsBeginWithTheProgramsName) {
+    set_program_name("TOOL");
+    report_write_error(ENOSPC);
+    report_out_of_memory();
+    EXPECT_EQ(reported(), "TOOL: write error: No space left on device\nTOOL: out of memory\n");
+}
+
+TEST_F(ReportTest, UnsetTheNameIsTheOneTheProgramWasStartedBy) {
+    report_write_error(EBADF);
+    EXPECT_EQ(reported(),
+              std::string(program_invocation_short_name) + ": write error: Bad file descriptor\n");
+    EXPECT_EQ(std::string(program_invocation_short_name).find('/'), std::string::npos);
+}
+
+// The stream reports and ends nothing: a program whose output is lost and
+// that returns 0 ends with status 0 and says nothing on standard error.
+TEST(ConsoleStreamDeathTest, ALostOutputLeavesTheExitStatusToTheProgram) {
+    if (testing_support::under_emulator) {
+        GTEST_SKIP() << "the child of glibc's fork hangs under qemu-user; the native build runs this";
+    }
+    EXPECT_EXIT(
+        {
+            const int full = open("/dev/full", O_WRONLY);
+            if (full < 0 || dup2(full, STDOUT_FILENO) != STDOUT_FILENO) std::_Exit(3);
+            console << "lost" << end_of_line;
+            if (!console.failed() || console.error_number() != ENOSPC) std::_Exit(4);
+            console << "pending, dropped";
+            std::exit(0);  // static destructors run: the stream's last flush among them
+        },
+        testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

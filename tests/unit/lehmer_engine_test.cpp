@@ -290,7 +290,7 @@ TEST(ReplicationEngine, RefusesReplicationsPastThePeriod) {
 // are those of the same engines drawn one after another, and under
 // ThreadSanitizer the run shows no race. The shared state is not drawn from.
 TEST(LehmerEngine, EnginesOnePerThreadDrawWithoutRaces) {
-#ifdef KALMIR_TESTS_START_NO_THREADS
+#ifdef KALMIR_EMULATOR_STARTS_NO_THREADS
     GTEST_SKIP() << "this emulator hangs in starting a thread";
 #endif
     constexpr int threads = 4;
