@@ -149,7 +149,8 @@ float centre_for(char letter, std::int16_t p1, std::int16_t p2) {
     return static_cast<float>(p1);
 }
 
-int write_sums(char letter, long long second, std::int16_t p1, std::int16_t p2, const std::vector<long long>& at) {
+int write_sums(char letter, long long second, std::int16_t p1, std::int16_t p2,
+               const std::vector<long long>& at) {
     auto generator = generator_for(letter, p1, p2);
     if (!generator || at.empty() || !std::is_sorted(at.begin(), at.end()) || at.front() < 2) return usage();
     seed_from_second(second);
@@ -305,8 +306,8 @@ int main(int argc, char** argv) {
             at.push_back(*n);
         }
         if (!second || !p1 || !p2 || std::strlen(arguments[1]) != 1) return usage();
-        return write_sums(arguments[1][0], *second, static_cast<std::int16_t>(*p1), static_cast<std::int16_t>(*p2),
-                          at);
+        return write_sums(arguments[1][0], *second, static_cast<std::int16_t>(*p1),
+                          static_cast<std::int16_t>(*p2), at);
     }
     if (arguments.size() >= 6 && std::strcmp(arguments[0], "period") == 0) {
         const auto first = number(arguments[2], 1, lehmer_modulus - 1LL);
@@ -330,10 +331,11 @@ int main(int argc, char** argv) {
         const auto seed = number(arguments[3], 1, largest);
         const auto count = arguments.size() >= 5 ? number(arguments[4], 0, largest) : 0;
         const auto bits = arguments.size() == 6 ? number(arguments[5], 8, 16) : 16;
-        if (!multiplier || !modulus || !seed || !count || !bits || (*bits != 8 && *bits != 16)) return usage();
+        if (!multiplier || !modulus || !seed || !count || !bits || (*bits != 8 && *bits != 16))
+            return usage();
         return write_lehmer_words(static_cast<unsigned long long>(*multiplier),
-                                  static_cast<unsigned long long>(*modulus), static_cast<unsigned long long>(*seed),
-                                  *count, static_cast<int>(*bits));
+                                  static_cast<unsigned long long>(*modulus),
+                                  static_cast<unsigned long long>(*seed), *count, static_cast<int>(*bits));
     }
     return usage();
 }
