@@ -145,7 +145,7 @@ int write_words(long long second, long long count, int bits) {
 
 // VERTPROB's theoretical mean, about which it sums the squared deviations.
 float centre_for(char letter, std::int16_t p1, std::int16_t p2) {
-    if (letter == 'g') return to_single(widen(to_single((widen(p1) + widen(p2)) / widen(2))));
+    if (letter == 'g') return to_single(widen(p1 + p2) / widen(2));
     return static_cast<float>(p1);
 }
 
