@@ -18,12 +18,37 @@
 //       word spans four states, so that a test of neighbouring bits sees less
 //       of the relation between one state and the next.
 //
+//   draws sums LETTER SECOND P1 P2 N...
+//       Draws max(N) variates as VERTPROB does (each rounded to single
+//       precision) and, at each count N (ascending), writes one text line:
+//       N, then the mean and the empirical variance as VERTPROB prints them
+//       (single-precision sums, the variance about CENTRE divided by N - 1),
+//       then the same from the same draws summed in double precision: the
+//       mean, the variance about CENTRE divided by N - 1 and divided by N.
+//       CENTRE is VERTPROB's theoretical mean: P1, or (P1 + P2) / 2 for g.
+//   draws period LETTER FIRST LAST P1 P2 [T...]
+//       For every state s from FIRST to LAST (within [1, 2^31 - 2]), the
+//       variate drawn with the shared state set to s: so FIRST 1 LAST
+//       2147483646 meets every pair of successive draws as the start of a
+//       variate. Writes the smallest and the largest variate and the states
+//       that give them, the largest |variate - P1|, the smallest and largest
+//       value in single precision with how many variates round to each, and
+//       for each T how many variates exceed it.
+//   draws lehmer-words MULTIPLIER MODULUS SEED [COUNT [BITS]]
+//       As words, for another Lehmer source x' = MULTIPLIER x mod MODULUS
+//       (a prime below 2^63, not the library's): each word of the high BITS
+//       bits (of the modulus's bit length) of 32 / BITS successive states.
+//       With 16807, 2^31 - 1 and the state of a clock second it gives the
+//       same words as `words`; a comparison with other multipliers and
+//       moduli, not a source for anything else.
+//
 // SECOND is a clock reading in seconds since 1970, turned into the starting
 // state as at the programs' start-up, so that a second gives the same draws
 // here as in VERTPROB or FITKLASS with the clock stopped there.
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +94,10 @@ std::uint32_t next_state(RandomGenerator& source) {
 int usage() {
     constexpr char text[] =
         "usage: draws variates e|n|g|l COUNT SECOND [P1 P2]\n"
-        "       draws words SECOND [COUNT [8|16]]\n";
+        "       draws words SECOND [COUNT [8|16]]\n"
+        "       draws sums e|n|g|l SECOND P1 P2 N...\n"
+        "       draws period e|n|g|l FIRST LAST P1 P2 [T...]\n"
+        "       draws lehmer-words MULTIPLIER MODULUS SEED [COUNT [8|16]]\n";
     if (std::fputs(text, stderr) == EOF) return 74;
     return 64;
 }
@@ -115,6 +143,126 @@ int write_words(long long second, long long count, int bits) {
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
+// VERTPROB's theoretical mean, about which it sums the squared deviations.
+float centre_for(char letter, std::int16_t p1, std::int16_t p2) {
+    if (letter == 'g') return to_single(widen(p1 + p2) / widen(2));
+    return static_cast<float>(p1);
+}
+
+int write_sums(char letter, long long second, std::int16_t p1, std::int16_t p2,
+               const std::vector<long long>& at) {
+    auto generator = generator_for(letter, p1, p2);
+    if (!generator || at.empty() || !std::is_sorted(at.begin(), at.end()) || at.front() < 2) return usage();
+    seed_from_second(second);
+    const extended centre = widen(centre_for(letter, p1, p2));
+    const double centre_double = to_double(centre);
+    // The single-precision sums as VERTPROB forms them, step by step.
+    float sum = 0.0f;
+    float square_sum = 0.0f;
+    double sum_double = 0.0;
+    double square_sum_double = 0.0;
+    long long drawn = 0;
+    for (const long long n : at) {
+        for (; drawn < n; ++drawn) {
+            const float x = to_single(generator->next());
+            const extended deviation = widen(x) - centre;
+            square_sum = add_to_single(square_sum, deviation * deviation);
+            sum = add_to_single(sum, widen(x));
+            const double d = to_double(widen(x)) - centre_double;
+            square_sum_double += d * d;
+            sum_double += to_double(widen(x));
+        }
+        const float mean = to_single(widen(sum) / widen(static_cast<std::int32_t>(n)));
+        const float variance = to_single(widen(square_sum) / widen(static_cast<std::int32_t>(n - 1)));
+        if (std::printf("%lld %.9g %.9g %.17g %.17g %.17g\n", n, static_cast<double>(mean),
+                        static_cast<double>(variance), sum_double / static_cast<double>(n),
+                        square_sum_double / static_cast<double>(n - 1),
+                        square_sum_double / static_cast<double>(n)) < 0) {
+            return 2;
+        }
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+int write_period(char letter, long long first, long long last, std::int16_t p1, std::int16_t p2,
+                 const std::vector<double>& thresholds) {
+    auto generator = generator_for(letter, p1, p2);
+    if (!generator || first < 1 || last < first || last > lehmer_modulus - 1LL) return usage();
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    double widest = 0.0;
+    long long low_state = 0;
+    long long high_state = 0;
+    float single_low = std::numeric_limits<float>::infinity();
+    float single_high = -single_low;
+    long long at_single_low = 0;
+    long long at_single_high = 0;
+    std::vector<long long> above(thresholds.size(), 0);
+    const double centre = static_cast<double>(p1);
+    for (long long s = first; s <= last; ++s) {
+        RandomGenerator::shared_seed = static_cast<std::uint32_t>(s);
+        const extended value = generator->next();
+        const double x = to_double(value);
+        const float single = to_single(value);
+        if (x < low) low = x, low_state = s;
+        if (x > high) high = x, high_state = s;
+        widest = std::max(widest, std::abs(x - centre));
+        if (single < single_low) single_low = single, at_single_low = 0;
+        if (single == single_low) ++at_single_low;
+        if (single > single_high) single_high = single, at_single_high = 0;
+        if (single == single_high) ++at_single_high;
+        for (std::size_t i = 0; i < thresholds.size(); ++i) above[i] += x > thresholds[i];
+    }
+    if (std::printf("states %lld %lld\nlowest %.17g %lld\nhighest %.17g %lld\nwidest %.17g\n"
+                    "single_lowest %.9g %lld\nsingle_highest %.9g %lld\n",
+                    first, last, low, low_state, high, high_state, widest, static_cast<double>(single_low),
+                    at_single_low, static_cast<double>(single_high), at_single_high) < 0) {
+        return 2;
+    }
+    for (std::size_t i = 0; i < thresholds.size(); ++i) {
+        if (std::printf("above %.17g %lld\n", thresholds[i], above[i]) < 0) return 2;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+// Products of two states below 2^63 need 126 bits.
+__extension__ typedef unsigned __int128 wide;
+
+int write_lehmer_words(unsigned long long multiplier, unsigned long long modulus, unsigned long long seed,
+                       long long count, int bits) {
+    if (modulus < 3 || multiplier < 2 || multiplier >= modulus || seed % modulus == 0) return usage();
+    const int width = 64 - __builtin_clzll(modulus);
+    if (width <= bits) return usage();
+    unsigned long long state = seed % modulus;
+    std::vector<std::uint32_t> buffer(1u << 16);
+    const bool endless = count <= 0;
+    while (endless || count > 0) {
+        const std::size_t n =
+            endless ? buffer.size()
+                    : static_cast<std::size_t>(std::min(count, static_cast<long long>(buffer.size())));
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t word = 0;
+            for (int part = 0; part < 32 / bits; ++part) {
+                state = static_cast<unsigned long long>(static_cast<wide>(state) * multiplier % modulus);
+                word = word << bits | static_cast<std::uint32_t>(state >> (width - bits));
+            }
+            buffer[i] = word;
+        }
+        if (!write_all(buffer, n)) return 2;
+        if (!endless) count -= static_cast<long long>(n);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+// A decimal number with a fraction, for the thresholds.
+std::optional<double> real_number(const char* text) {
+    double value = 0.0;
+    const char* const end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc{} || stop != end || *text == '\0') return {};
+    return value;
+}
+
 // A whole decimal argument within [low, high], or nothing.
 std::optional<long long> number(const char* text, long long low, long long high) {
     long long value = 0;
@@ -146,6 +294,48 @@ int main(int argc, char** argv) {
         const auto bits = arguments.size() == 4 ? number(arguments[3], 8, 16) : 16;
         if (!second || !count || !bits || (*bits != 8 && *bits != 16)) return usage();
         return write_words(*second, *count, static_cast<int>(*bits));
+    }
+    if (arguments.size() >= 6 && std::strcmp(arguments[0], "sums") == 0) {
+        const auto second = number(arguments[2], 0, seconds);
+        const auto p1 = number(arguments[3], INT16_MIN, INT16_MAX);
+        const auto p2 = number(arguments[4], INT16_MIN, INT16_MAX);
+        std::vector<long long> at;
+        for (std::size_t i = 5; i < arguments.size(); ++i) {
+            const auto n = number(arguments[i], 2, INT32_MAX);
+            if (!n) return usage();
+            at.push_back(*n);
+        }
+        if (!second || !p1 || !p2 || std::strlen(arguments[1]) != 1) return usage();
+        return write_sums(arguments[1][0], *second, static_cast<std::int16_t>(*p1),
+                          static_cast<std::int16_t>(*p2), at);
+    }
+    if (arguments.size() >= 6 && std::strcmp(arguments[0], "period") == 0) {
+        const auto first = number(arguments[2], 1, lehmer_modulus - 1LL);
+        const auto last = number(arguments[3], 1, lehmer_modulus - 1LL);
+        const auto p1 = number(arguments[4], INT16_MIN, INT16_MAX);
+        const auto p2 = number(arguments[5], INT16_MIN, INT16_MAX);
+        std::vector<double> thresholds;
+        for (std::size_t i = 6; i < arguments.size(); ++i) {
+            const auto t = real_number(arguments[i]);
+            if (!t) return usage();
+            thresholds.push_back(*t);
+        }
+        if (!first || !last || !p1 || !p2 || std::strlen(arguments[1]) != 1) return usage();
+        return write_period(arguments[1][0], *first, *last, static_cast<std::int16_t>(*p1),
+                            static_cast<std::int16_t>(*p2), thresholds);
+    }
+    if (arguments.size() >= 4 && arguments.size() <= 6 && std::strcmp(arguments[0], "lehmer-words") == 0) {
+        constexpr long long largest = std::numeric_limits<long long>::max();
+        const auto multiplier = number(arguments[1], 2, largest);
+        const auto modulus = number(arguments[2], 3, largest);
+        const auto seed = number(arguments[3], 1, largest);
+        const auto count = arguments.size() >= 5 ? number(arguments[4], 0, largest) : 0;
+        const auto bits = arguments.size() == 6 ? number(arguments[5], 8, 16) : 16;
+        if (!multiplier || !modulus || !seed || !count || !bits || (*bits != 8 && *bits != 16))
+            return usage();
+        return write_lehmer_words(static_cast<unsigned long long>(*multiplier),
+                                  static_cast<unsigned long long>(*modulus),
+                                  static_cast<unsigned long long>(*seed), *count, static_cast<int>(*bits));
     }
     return usage();
 }
