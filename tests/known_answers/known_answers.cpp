@@ -69,7 +69,7 @@ private:
 std::string text_of(extended value) {
     const ExtendedBits bits = bits_of(value);
     char text[32];
-    std::snprintf(text, sizeof text, "%04" PRIx16 ":%016" PRIx64, bits.sign_exponent, bits.significand);
+    (void)std::snprintf(text, sizeof text, "%04" PRIx16 ":%016" PRIx64, bits.sign_exponent, bits.significand);
     return text;
 }
 
@@ -77,7 +77,7 @@ std::string text_of(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     char text[16];
-    std::snprintf(text, sizeof text, "%08" PRIx32, bits);
+    (void)std::snprintf(text, sizeof text, "%08" PRIx32, bits);
     return text;
 }
 
@@ -87,7 +87,7 @@ std::string text_of(std::uint32_t state) {
 
 std::string hex_of(std::uint64_t value) {
     char text[24];
-    std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    (void)std::snprintf(text, sizeof text, "%016" PRIx64, value);
     return text;
 }
 
@@ -135,7 +135,7 @@ const std::uint32_t seeds[] = {1u, 2147483646u, 1766400000u, 4000000000u};
 
 std::string number(float value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    (void)std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
 }
 
