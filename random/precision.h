@@ -21,6 +21,15 @@
 #error "kalmir's arithmetic is part of its results: do not compile it with fast-math options"
 #endif
 
+// On 32-bit x86 float and double must be evaluated at their own width, in SSE
+// registers (-msse2 -mfpmath=sse): on the x87 stack they are kept unrounded,
+// and the inline draws would give other values in the consumer. The library's
+// CMake package and pkg-config file pass these flags on.
+#if defined(__i386__) && FLT_EVAL_METHOD != 0
+#error \
+    "kalmir on 32-bit x86 needs float and double arithmetic in SSE registers: compile with -msse2 -mfpmath=sse"
+#endif
+
 // The extended format is the hardware's long double where that is the x87
 // format (x86-64, i386), and a software type with the x87's results elsewhere
 // (aarch64, s390x and riscv64, whose long double is binary128; ppc64el, whose
