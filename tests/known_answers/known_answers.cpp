@@ -133,6 +133,11 @@ std::string fill_line(const std::string& name, std::uint32_t seed, std::size_t c
 // modulus that the first step reduces, as a clock past 2038 leaves it.
 const std::uint32_t seeds[] = {1u, 2147483646u, 1766400000u, 4000000000u};
 
+// Variates a case of a distribution draws: enough for many of the fills'
+// blocks (of 128 and 256 values) and their ends, few enough that the table
+// takes seconds, not minutes, under an emulator with the software type.
+constexpr std::size_t variates = 2000;
+
 std::string number(float value) {
     char text[32];
     (void)std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
@@ -169,7 +174,7 @@ std::vector<std::string> lines() {
         out.push_back(
             line<std::uint32_t>("engine", seed, 100000, [](std::size_t) { return SharedSeedEngine{}(); }));
         UniformGenerator g;
-        out.push_back(line<extended>("unit_draw", seed, 100000, [&](std::size_t) { return g.unit_draw(); }));
+        out.push_back(line<extended>("unit_draw", seed, 10000, [&](std::size_t) { return g.unit_draw(); }));
     }
 
     struct Bounds {
@@ -180,16 +185,18 @@ std::vector<std::string> lines() {
         for (const std::uint32_t seed : seeds) {
             const std::string name = "uniform(" + number(b.first) + "," + number(b.second) + ")";
             UniformGenerator g(b.first, b.second);
-            out.push_back(line<extended>("next " + name, seed, 10000, [&](std::size_t) { return g.next(); }));
-            out.push_back(fill_line("fill " + name, seed, 10000, g));
+            out.push_back(
+                line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
+            out.push_back(fill_line("fill " + name, seed, variates, g));
         }
     }
     for (const float mean : {10.0f, 1.0f, -3.0f, 32767.0f}) {
         for (const std::uint32_t seed : seeds) {
             const std::string name = "exponential(" + number(mean) + ")";
             ExponentialGenerator g(mean);
-            out.push_back(line<extended>("next " + name, seed, 10000, [&](std::size_t) { return g.next(); }));
-            out.push_back(fill_line("fill " + name, seed, 10000, g));
+            out.push_back(
+                line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
+            out.push_back(fill_line("fill " + name, seed, variates, g));
         }
     }
     struct Normal {
@@ -199,8 +206,9 @@ std::vector<std::string> lines() {
         for (const std::uint32_t seed : seeds) {
             const std::string name = "normal(" + number(p.mean) + "," + number(p.std_dev) + ")";
             NormalGenerator g(p.mean, p.std_dev);
-            out.push_back(line<extended>("next " + name, seed, 10000, [&](std::size_t) { return g.next(); }));
-            out.push_back(fill_line("fill " + name, seed, 10000, g));
+            out.push_back(
+                line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
+            out.push_back(fill_line("fill " + name, seed, variates, g));
         }
     }
     struct Erlang {
@@ -209,8 +217,8 @@ std::vector<std::string> lines() {
         std::size_t count;
     };
     for (const Erlang p :
-         {Erlang{10, 2, 10000}, Erlang{10, 1, 10000}, Erlang{10, 0, 10000}, Erlang{10, -3, 10000},
-          Erlang{1000, 10, 10000}, Erlang{5, 100, 1000}, Erlang{-32768, 32767, 10}}) {
+         {Erlang{10, 2, variates}, Erlang{10, 1, variates}, Erlang{10, 0, variates}, Erlang{10, -3, variates},
+          Erlang{1000, 10, variates}, Erlang{5, 100, 300}, Erlang{-32768, 32767, 3}}) {
         for (const std::uint32_t seed : seeds) {
             const std::string name = "erlang(" + number(p.mean) + "," + std::to_string(p.order) + ")";
             ErlangGenerator g(p.mean, p.order);

@@ -9,7 +9,6 @@ set_tests_properties(
   VertprobBadInput.OnlyEightLetterBytesStartARun
   FitklassStatistics.HundredClassesFollowTheChiSquareLaw
   [=[Generators/EachGeneratorFill.GivesTheValuesOfSuccessiveNextCalls/erlang_14  # GetParam() = erlang]=]
-  KnownAnswers.EveryCaseGivesItsLine
   PROPERTIES COST 10)
 set_tests_properties(
   DistributionMoments.LargeSamplesShowTheTheoreticalMoments
