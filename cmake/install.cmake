@@ -28,6 +28,10 @@ set(KALMIR_PC_DEFINES "")
 if(KALMIR_SOFT_EXTENDED)
   set(KALMIR_PC_DEFINES "-DKALMIR_SOFT_EXTENDED ")
 endif()
+# As the library's public flags on 32-bit x86 (CMakeLists.txt).
+if(KALMIR_X86_32)
+  string(APPEND KALMIR_PC_DEFINES "-msse2 -mfpmath=sse -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 ")
+endif()
 configure_file(cmake/kalmir.pc.in ${PROJECT_BINARY_DIR}/kalmir.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kalmir.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

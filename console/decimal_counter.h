@@ -11,6 +11,7 @@
 // without a borrow between bytes.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,9 +54,22 @@ private:
     static constexpr std::uint64_t to_ascii = 0xC6C6C6C6C6C6C6C6u;
 
     // The last `digits` digits of a word as text, the most significant first,
-    // stored as 8 bytes at out.
+    // stored as 8 bytes at out. The word's units digit is its lowest byte, so
+    // the digits go out in the order of the word's bytes from high to low: on
+    // a little-endian machine the word is byte-swapped and shifted toward its
+    // low end, on a big-endian one, whose memory already holds the high byte
+    // first, it is only shifted toward its high end.
     static void store(char* out, std::uint64_t word, std::size_t digits) {
-        const std::uint64_t text = __builtin_bswap64(word - to_ascii) >> (8 * (low_digits - digits));
+        static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+                      "the digits' order is known only for little- and big-endian words");
+        const std::uint64_t ascii = word - to_ascii;
+        const unsigned unused = 8 * static_cast<unsigned>(low_digits - digits);
+        std::uint64_t text;
+        if constexpr (std::endian::native == std::endian::little) {
+            text = __builtin_bswap64(ascii) >> unused;
+        } else {
+            text = ascii << unused;
+        }
         std::memcpy(out, &text, sizeof text);
     }
 

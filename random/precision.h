@@ -21,11 +21,24 @@
 #error "kalmir's arithmetic is part of its results: do not compile it with fast-math options"
 #endif
 
+// On 32-bit x86 float and double must be evaluated at their own width, in SSE
+// registers (-msse2 -mfpmath=sse): on the x87 stack they are kept unrounded,
+// and the inline draws would give other values in the consumer. The library's
+// CMake package and pkg-config file pass these flags on.
+#if defined(__i386__) && FLT_EVAL_METHOD != 0
+#error \
+    "kalmir on 32-bit x86 needs float and double arithmetic in SSE registers: compile with -msse2 -mfpmath=sse"
+#endif
+
 // The extended format is the hardware's long double where that is the x87
 // format (x86-64, i386), and a software type with the x87's results elsewhere
-// (aarch64, whose long double is binary128), or where KALMIR_SOFT_EXTENDED is
-// defined (the build option of the same name, which tests the software type
-// against the hardware).
+// (aarch64, s390x and riscv64, whose long double is binary128; ppc64el, whose
+// long double is IBM double-double, 106 significand bits and a double's
+// exponent range, or binary128 with -mabi=ieeelongdouble), or where
+// KALMIR_SOFT_EXTENDED is defined (the build option of the same name, which
+// tests the software type against the hardware). Both the significand width
+// and the exponent range must be the x87's: double-double's 106 bits alone
+// would pass a test of the width as "at least 64".
 #if defined(KALMIR_SOFT_EXTENDED) || !(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
 #define KALMIR_EXTENDED_IN_SOFTWARE 1
 #include "kalmir/random/internal/soft_extended.h"

@@ -89,5 +89,10 @@ public:
 // since 1970: the count modulo 2^32, or one more where that is a multiple of
 // the modulus, since such a state would make every later draw 0.
 std::uint32_t seed_for_clock(std::time_t seconds);
+// The width of std::time_t is part of the library's interface: on 32-bit
+// targets the library and its consumers compile with -D_TIME_BITS=64
+// -D_FILE_OFFSET_BITS=64 (its CMake package and pkg-config file say so).
+static_assert(sizeof(std::time_t) == 8,
+              "kalmir needs a 64-bit time_t: compile with -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64");
 
 }  // namespace kalmir

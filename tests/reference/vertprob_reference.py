@@ -12,15 +12,19 @@ Usage:
 Every real is an exact Fraction; each operation that the program performs in
 x87 extended precision is followed by round_to(..., 64), and each store into a
 single or double variable by round_to(..., 24) or round_to(..., 53).  The
-logarithm and the square root are taken on doubles with math.log/math.sqrt,
-the same libm calls the program makes.  Only the completed-run path is
-modelled (a valid letter, a count of at least 2 or a negative count, at most
+logarithm is the correctly rounded one the programs promise, computed in
+decimal at enough digits and rounded once to double, without any libm; the
+square root is math.sqrt, which IEEE 754 requires to be correctly rounded.
+Only the completed-run path is modelled (a valid letter, a count of at least 2 or a negative count, at most
 four arguments).
 """
 
+import decimal
 import math
 import os
+import struct
 import sys
+from decimal import Decimal
 from fractions import Fraction
 
 # --------------------------------------------------------------------------
@@ -72,6 +76,11 @@ def ext(x):
     return round_to(x, 64)
 
 
+# Significant digits of the first try at a logarithm: 53 bits need 16, and
+# the rest leave room enough that a second try is rare.
+_LN_DIGITS = 30
+
+
 def to_double(x):
     return round_to(x, 53)
 
@@ -80,10 +89,35 @@ def to_float(x):
     return round_to(x, 24)
 
 
-def ln(x):
-    """Natural logarithm of a double argument, as a double (libm log)."""
+def ln(x, digits=None):
+    """Natural logarithm of a double argument, correctly rounded to double.
+
+    Independent of any libm: decimal's ln is correctly rounded at the
+    context's precision, so the true logarithm lies within half a unit of the
+    result's last digit.  When both ends of that interval round to the same
+    double, that double is the correctly rounded logarithm; otherwise the
+    true value is too close to a rounding boundary for these digits, and the
+    logarithm is taken again with twice as many (digits: the first try's,
+    for the self-test of that path).  (ln x is irrational for
+    every double x other than 1, so it never lies on a boundary and the loop
+    ends.)
+    """
     x = to_double(x)
-    return Fraction(math.log(float(x)))
+    assert x > 0, x
+    if x == 1:
+        return Fraction(0)
+    argument = Decimal(float(x))            # exact: a double is a dyadic fraction
+    digits = digits or _LN_DIGITS
+    while True:
+        context = decimal.Context(prec=digits, rounding=decimal.ROUND_HALF_EVEN,
+                                  Emin=-999999, Emax=999999)
+        approximation = context.ln(argument)
+        centre = Fraction(approximation)
+        half_unit = Fraction(10) ** (approximation.adjusted() - digits + 1) / 2
+        low, high = to_double(centre - half_unit), to_double(centre + half_unit)
+        if low == high:
+            return low
+        digits *= 2
 
 
 def sqrt(x):
@@ -464,6 +498,29 @@ def self_test():
     for _ in range(10000 - 5):
         source.unit_draw()
     check("state after 10000 steps", source.seed == 1043618065, source.seed)
+
+    # The logarithm, by bit pattern: ln 2, ln 2**-31 (the smallest unit
+    # draw), ln 0.5, ln of the largest unit draw 1 - 2**-30, and the first
+    # unit draws from state 1.
+    def double_bits(value):
+        return struct.unpack("<Q", struct.pack("<d", float(value)))[0]
+    ln_table = [
+        (Fraction(2), 0x3FE62E42FEFA39EF),
+        (Fraction(1, 2**31), 0xC0357CD0E7026820),
+        (Fraction(1, 2), 0xBFE62E42FEFA39EF),
+        (1 - Fraction(1, 2**30), 0xBE10000000200000),
+        (Fraction(16807, 2**31), 0xC027841A212557C9),
+    ]
+    for argument, bits in ln_table:
+        check(f"ln {float(argument)!r}", double_bits(ln(argument)) == bits,
+              hex(double_bits(ln(argument))))
+    check("ln 1", ln(Fraction(1)) == 0)
+    # With too few digits for most arguments the retry decides: the same
+    # doubles as the first try at full digits.
+    source = Source(1)
+    for _ in range(200):
+        u = source.unit_draw()
+        check(f"ln retry {float(u)!r}", ln(u, digits=16) == ln(u), float(u))
 
     # Unit and uniform draws.
     unit_draw_table = [

@@ -1,0 +1,239 @@
+#include "known_answers.h"
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/internal/blocks.h"
+#include "kalmir/random/precision.h"
+#include "kalmir/random/random_generator.h"
+#include "kalmir/random/shared_seed_engine.h"
+
+namespace kalmir::known_answers {
+
+namespace {
+
+// An extended value's two fields, as the x87 stores them.
+struct ExtendedBits {
+    std::uint16_t sign_exponent;
+    std::uint64_t significand;
+};
+
+ExtendedBits bits_of(extended value) {
+#if KALMIR_EXTENDED_IN_SOFTWARE
+    return {value.sign_exponent(), value.significand()};
+#else
+    // The hardware type is the x87's, so the machine is x86 and little-endian:
+    // the significand in the first eight bytes, sign and exponent in the two
+    // after them, the rest padding.
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    ExtendedBits bits{};
+    std::memcpy(&bits.significand, bytes, sizeof bits.significand);
+    std::memcpy(&bits.sign_exponent, bytes + 8, sizeof bits.sign_exponent);
+    return bits;
+#endif
+}
+
+// FNV-1a, 64 bits, fed each value's bytes from the most significant down.
+class Digest {
+public:
+    void add(std::uint64_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) {
+            hash_ ^= (value >> (8 * i)) & 0xFFu;
+            hash_ *= 0x100000001B3u;
+        }
+    }
+    void add(extended value) {
+        const ExtendedBits bits = bits_of(value);
+        add(bits.sign_exponent, 2);
+        add(bits.significand, 8);
+    }
+    void add(float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        add(bits, 4);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325u;
+};
+
+std::string text_of(extended value) {
+    const ExtendedBits bits = bits_of(value);
+    char text[32];
+    (void)std::snprintf(text, sizeof text, "%04" PRIx16 ":%016" PRIx64, bits.sign_exponent, bits.significand);
+    return text;
+}
+
+std::string text_of(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char text[16];
+    (void)std::snprintf(text, sizeof text, "%08" PRIx32, bits);
+    return text;
+}
+
+std::string text_of(std::uint32_t state) {
+    return std::to_string(state);
+}
+
+std::string hex_of(std::uint64_t value) {
+    char text[24];
+    (void)std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    return text;
+}
+
+// The line's fields after the name: count, first, last, digest and the state
+// the draws leave, from `count` values that draw(i) gives.
+template <typename Value>
+std::string line(const std::string& name, std::uint32_t seed, std::size_t count,
+                 const std::function<Value(std::size_t)>& draw) {
+    RandomGenerator::shared_seed = seed;
+    Digest digest;
+    std::string first;
+    std::string last;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Value value = draw(i);
+        if constexpr (std::is_same_v<Value, std::uint32_t>) {
+            digest.add(value, 4);
+        } else {
+            digest.add(value);
+        }
+        if (i == 0) first = text_of(value);
+        if (i + 1 == count) last = text_of(value);
+    }
+    return name + " seed=" + std::to_string(seed) + " count=" + std::to_string(count) + " first=" + first +
+           " last=" + last + " digest=" + hex_of(digest.value()) +
+           " state=" + std::to_string(RandomGenerator::shared_seed);
+}
+
+// The values of one fill of `count` variates: the single-precision values of
+// successive next() calls, by the fill's own blocked path.
+template <typename Generator>
+std::string fill_line(const std::string& name, std::uint32_t seed, std::size_t count, Generator& generator) {
+    std::vector<float> values;
+    return line<float>(name, seed, count, [&](std::size_t i) {
+        if (i == 0) {
+            values.resize(count);
+            detail::fill(generator, std::span<float>(values));
+        }
+        return values[i];
+    });
+}
+
+// A start state: small, the largest, a clock second of 2025 and one above the
+// modulus that the first step reduces, as a clock past 2038 leaves it.
+const std::uint32_t seeds[] = {1u, 2147483646u, 1766400000u, 4000000000u};
+
+// Variates a case of a distribution draws: enough for many of the fills'
+// blocks (of 128 and 256 values) and their ends, few enough that the table
+// takes seconds, not minutes, under an emulator with the software type.
+constexpr std::size_t variates = 2000;
+
+std::string number(float value) {
+    char text[32];
+    (void)std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+std::string header() {
+    return "# The generators' known answers: each line a way of drawing, a generator with its\n"
+           "# parameters, a start state (seed=, the value of shared_seed before the first draw) and\n"
+           "# the count of draws; then the first and last values and the state after them. An\n"
+           "# extended value is written as its sign-and-exponent field and its 64-bit significand\n"
+           "# (x87 style), a single-precision one as its 32 bits, a state as a number; digest= is\n"
+           "# FNV-1a 64 over every value's bits, most significant byte first.\n"
+           "#\n"
+           "# Every build must give these lines (the unit test known_answers_test). A deliberate\n"
+           "# change of a stream is a new major version: write the new file with\n"
+           "#   build/test/bin/known_answers > tests/known_answers/generators.txt\n"
+           "# keep this one as generators-<old major>.txt, and review the diff.\n";
+}
+
+std::vector<std::string> lines() {
+    std::vector<std::string> out;
+
+    // The source itself: the states, through SharedSeedEngine (the states
+    // std::minstd_rand0 gives) and as unit draws. Seed 1's 10,000th state is
+    // 1043618065 and its 1,000,000th 1227283347.
+    for (const std::size_t count : {std::size_t{10000}, std::size_t{1000000}}) {
+        out.push_back(
+            line<std::uint32_t>("engine", 1, count, [](std::size_t) { return SharedSeedEngine{}(); }));
+    }
+    for (const std::uint32_t seed : seeds) {
+        out.push_back(
+            line<std::uint32_t>("engine", seed, 100000, [](std::size_t) { return SharedSeedEngine{}(); }));
+        UniformGenerator g;
+        out.push_back(line<extended>("unit_draw", seed, 10000, [&](std::size_t) { return g.unit_draw(); }));
+    }
+
+    struct Bounds {
+        float first, second;
+    };
+    for (const Bounds b :
+         {Bounds{0, 10000}, Bounds{2, 10}, Bounds{10, 2}, Bounds{-32768, 32767}, Bounds{5, 5}}) {
+        for (const std::uint32_t seed : seeds) {
+            const std::string name = "uniform(" + number(b.first) + "," + number(b.second) + ")";
+            UniformGenerator g(b.first, b.second);
+            out.push_back(
+                line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
+            out.push_back(fill_line("fill " + name, seed, variates, g));
+        }
+    }
+    for (const float mean : {10.0f, 1.0f, -3.0f, 32767.0f}) {
+        for (const std::uint32_t seed : seeds) {
+            const std::string name = "exponential(" + number(mean) + ")";
+            ExponentialGenerator g(mean);
+            out.push_back(
+                line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
+            out.push_back(fill_line("fill " + name, seed, variates, g));
+        }
+    }
+    struct Normal {
+        float mean, std_dev;
+    };
+    for (const Normal p : {Normal{10, 2}, Normal{0, 1}, Normal{-3, -7}, Normal{32767, 100}}) {
+        for (const std::uint32_t seed : seeds) {
+            const std::string name = "normal(" + number(p.mean) + "," + number(p.std_dev) + ")";
+            NormalGenerator g(p.mean, p.std_dev);
+            out.push_back(
+                line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
+            out.push_back(fill_line("fill " + name, seed, variates, g));
+        }
+    }
+    struct Erlang {
+        float mean;
+        std::int16_t order;
+        std::size_t count;
+    };
+    for (const Erlang p :
+         {Erlang{10, 2, variates}, Erlang{10, 1, variates}, Erlang{10, 0, variates}, Erlang{10, -3, variates},
+          Erlang{1000, 10, variates}, Erlang{5, 100, 300}, Erlang{-32768, 32767, 3}}) {
+        for (const std::uint32_t seed : seeds) {
+            const std::string name = "erlang(" + number(p.mean) + "," + std::to_string(p.order) + ")";
+            ErlangGenerator g(p.mean, p.order);
+            out.push_back(
+                line<extended>("next " + name, seed, p.count, [&](std::size_t) { return g.next(); }));
+            out.push_back(fill_line("fill " + name, seed, p.count, g));
+        }
+    }
+    for (const float value : {2.5f, 0.0f, -4.0f, 1e30f}) {
+        ConstantGenerator g(value);
+        out.push_back(line<extended>("next constant(" + number(value) + ")", 1, 1000,
+                                     [&](std::size_t) { return g.next(); }));
+    }
+    return out;
+}
+
+}  // namespace kalmir::known_answers
