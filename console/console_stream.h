@@ -15,13 +15,14 @@
 #include <string_view>
 
 #include "kalmir/console/decimal_counter.h"
+#include "kalmir/random/export.h"
 
 namespace kalmir {
 
 struct EndOfLine {};
 inline constexpr EndOfLine end_of_line{};
 
-class ConsoleStream {
+class KALMIR_EXPORT ConsoleStream {
 public:
     static constexpr std::size_t capacity = 512;
 
@@ -130,13 +131,13 @@ inline ConsoleStream& ConsoleStream::operator<<(const DecimalCounter& count) {
 inline constexpr int lost_output_status = 2;
 
 // The console stream on standard output.
-extern ConsoleStream console;
+KALMIR_EXPORT extern ConsoleStream console;
 
 // The name that the reports begin with.
-void set_program_name(const char* name);
+KALMIR_EXPORT void set_program_name(const char* name);
 
 // "<program name>: out of memory" and a line feed on standard error, in one
 // write and without allocating.
-void report_out_of_memory() noexcept;
+KALMIR_EXPORT void report_out_of_memory() noexcept;
 
 }  // namespace kalmir
