@@ -74,5 +74,5 @@ This package holds the headers, the static library, the CMake package
 if(BUILD_SHARED_LIBS)
   set(CPACK_DEBIAN_LIBKALMIR-DEV_PACKAGE_DEPENDS "${KALMIR_RUNTIME_COMPONENT} (= ${kalmir_deb_version})")
 endif()
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_without_ldconfig_scripts.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_post_build.cmake)
 include(CPack)
