@@ -1,29 +1,61 @@
-# What `cmake --install` puts under the prefix: the library with its CMake
-# package and pkg-config file, its public headers (random/ and console/, every
-# header below them, as <kalmir/random/...> and <kalmir/console/...>), and the
-# programs with their manual pages.
+# What `cmake --install` puts under the prefix, in the three components of the
+# Debian packages (cmake --install --component NAME installs one):
+#
+#   libkalmir-dev  the public headers (KALMIR_PUBLIC_HEADERS and version.h, as
+#                  <kalmir/...>), the static library (or the link to the
+#                  shared one), the CMake package and the pkg-config file
+#   libkalmir1     the shared library, in a shared build (BUILD_SHARED_LIBS)
+#   kalmir         the programs and their manual pages (KALMIR_PROGRAMS)
+#
+# and in each, where kalmir is the top-level project, share/doc/<component>/
+# with the copyright and the Debian changelog, as a package of that name must
+# carry them, and its lintian overrides.
 include(CMakePackageConfigHelpers)
 
+set(KALMIR_DEV_COMPONENT libkalmir-dev)
+set(KALMIR_RUNTIME_COMPONENT libkalmir${PROJECT_VERSION_MAJOR})
+set(KALMIR_PROGRAMS_COMPONENT kalmir)
+
 install(TARGETS kalmir EXPORT kalmirTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY random console
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalmir
-  FILES_MATCHING PATTERN "*.h")
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${KALMIR_DEV_COMPONENT}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${KALMIR_RUNTIME_COMPONENT}
+    NAMELINK_COMPONENT ${KALMIR_DEV_COMPONENT})
+# A shared build installs the static library beside it, as Debian's -dev
+# packages do (pkg-config --static, or -l:libkalmir.a); the CMake package's
+# target is the shared one.
+if(BUILD_SHARED_LIBS)
+  install(TARGETS kalmir_static ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    COMPONENT ${KALMIR_DEV_COMPONENT})
+endif()
+foreach(header IN LISTS KALMIR_PUBLIC_HEADERS)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalmir/${folder}
+    COMPONENT ${KALMIR_DEV_COMPONENT})
+endforeach()
+install(FILES ${KALMIR_INCLUDE_DIR}/kalmir/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalmir
+  COMPONENT ${KALMIR_DEV_COMPONENT})
+# The list the consumer check compares the installed headers with.
+list(TRANSFORM KALMIR_PUBLIC_HEADERS PREPEND "kalmir/" OUTPUT_VARIABLE KALMIR_INSTALLED_HEADERS)
+list(APPEND KALMIR_INSTALLED_HEADERS kalmir/version.h)
+list(SORT KALMIR_INSTALLED_HEADERS)
+list(JOIN KALMIR_INSTALLED_HEADERS "\n" KALMIR_INSTALLED_HEADERS)
+file(WRITE ${PROJECT_BINARY_DIR}/kalmir-public-headers.txt "${KALMIR_INSTALLED_HEADERS}\n")
 
 set(KALMIR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kalmir)
-install(EXPORT kalmirTargets NAMESPACE kalmir:: DESTINATION ${KALMIR_CMAKE_DIR})
+install(EXPORT kalmirTargets NAMESPACE kalmir:: DESTINATION ${KALMIR_CMAKE_DIR}
+  COMPONENT ${KALMIR_DEV_COMPONENT})
 configure_package_config_file(cmake/kalmirConfig.cmake.in
   ${PROJECT_BINARY_DIR}/kalmirConfig.cmake INSTALL_DESTINATION ${KALMIR_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/kalmirConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/kalmirConfig.cmake ${PROJECT_BINARY_DIR}/kalmirConfigVersion.cmake
-  DESTINATION ${KALMIR_CMAKE_DIR})
+  DESTINATION ${KALMIR_CMAKE_DIR} COMPONENT ${KALMIR_DEV_COMPONENT})
 
-# The pkg-config file finds the prefix from its own place, so that it holds
-# wherever the tree is installed (cmake --install --prefix, the .deb).
-file(RELATIVE_PATH KALMIR_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
-string(REGEX REPLACE "/$" "" KALMIR_PC_TO_PREFIX "${KALMIR_PC_TO_PREFIX}")
-# The software extended type is part of the interface: consumers define it too.
+# The pkg-config file names the prefix the install goes to (cmake --install
+# --prefix, or /usr in the .deb), so it is written at install time: plain
+# paths, which pkgconf drops where they are the system's (-I/usr/include).
+# The software extended type is part of the interface: consumers define it
+# too. No -std: the consumer's standard, C++20 or later, is its own.
 set(KALMIR_PC_DEFINES "")
 if(KALMIR_SOFT_EXTENDED)
   set(KALMIR_PC_DEFINES "-DKALMIR_SOFT_EXTENDED ")
@@ -32,10 +64,54 @@ endif()
 if(KALMIR_X86_32)
   string(APPEND KALMIR_PC_DEFINES "-msse2 -mfpmath=sse -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 ")
 endif()
-configure_file(cmake/kalmir.pc.in ${PROJECT_BINARY_DIR}/kalmir.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kalmir.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(KALMIR_PC_PREFIX "@KALMIR_PC_PREFIX@")  # filled in at install time
+configure_file(cmake/kalmir.pc.in ${PROJECT_BINARY_DIR}/kalmir.pc.in @ONLY)
+install(CODE "
+  file(READ \"${PROJECT_BINARY_DIR}/kalmir.pc.in\" pc)
+  string(REPLACE \"@KALMIR_PC_PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
+  file(WRITE \"${PROJECT_BINARY_DIR}/pkgconfig/kalmir.pc\" \"\${pc}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
+       TYPE FILE FILES \"${PROJECT_BINARY_DIR}/pkgconfig/kalmir.pc\")"
+  COMPONENT ${KALMIR_DEV_COMPONENT})
 
+# gzip -n: no name or time in the header, so the same tree gives the same
+# bytes. Also what Debian asks of manual pages and changelogs.
+function(kalmir_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9 -n -c ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+set(KALMIR_GZIPPED "")
+
+set(KALMIR_COMPONENTS ${KALMIR_DEV_COMPONENT})
+if(BUILD_SHARED_LIBS)
+  list(APPEND KALMIR_COMPONENTS ${KALMIR_RUNTIME_COMPONENT})
+endif()
 if(KALMIR_PROGRAMS)
-  install(TARGETS VERTPROB FITKLASS RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES man/VERTPROB.1 man/FITKLASS.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND KALMIR_COMPONENTS ${KALMIR_PROGRAMS_COMPONENT})
+  install(TARGETS VERTPROB FITKLASS RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    COMPONENT ${KALMIR_PROGRAMS_COMPONENT})
+  foreach(page VERTPROB.1 FITKLASS.1)
+    kalmir_gzip(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    list(APPEND KALMIR_GZIPPED ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+      COMPONENT ${KALMIR_PROGRAMS_COMPONENT})
+  endforeach()
+endif()
+# The packages' documents, where this is the project being built: a project
+# that takes kalmir in as a subproject installs its own.
+if(PROJECT_IS_TOP_LEVEL)
+  kalmir_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+    ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz)
+  list(APPEND KALMIR_GZIPPED ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz)
+  foreach(component IN LISTS KALMIR_COMPONENTS)
+    install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${component} COMPONENT ${component})
+    install(FILES packaging/debian/lintian-overrides RENAME ${component}
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT ${component})
+  endforeach()
+endif()
+if(KALMIR_GZIPPED)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/doc ${PROJECT_BINARY_DIR}/man)
+  add_custom_target(kalmir_gzipped_docs ALL DEPENDS ${KALMIR_GZIPPED})
 endif()

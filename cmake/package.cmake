@@ -1,23 +1,78 @@
-# The Debian package of the installed tree, kalmir_<version>_<arch>.deb:
-#   cmake --workflow --preset package       (into build/release/package/)
-# or, from any configured and built tree:
-#   cpack --config build/release/CPackConfig.cmake -B build/release/package
+# The Debian packages of the installed tree, one a component (cmake/install.cmake):
+#
+#   kalmir_<version>-1_<arch>.deb         VERTPROB and FITKLASS, their manual pages
+#   libkalmir1_<version>-1_<arch>.deb     the shared library (a shared build)
+#   libkalmir-dev_<version>-1_<arch>.deb  headers, static library, CMake package, .pc
+#
+#   cmake --workflow --preset package       (into build/package/package/)
+#
+# The package preset is a shared build with prefix /usr, so that the libraries
+# and the .pc go to the multiarch directory (lib/<triplet>), compiled and
+# linked with Debian's default hardening flags. A static build has no
+# libkalmir1: its libkalmir-dev then stands alone.
 set(KALMIR_MAINTAINER "KALMIR developers <kalmir@example.org>" CACHE STRING
-  "The maintainer the Debian package names")
+  "The maintainer the Debian packages name")
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  message(STATUS "kalmir: the Debian packages want CMAKE_INSTALL_PREFIX=/usr, for the multiarch "
+                 "library directory (the package preset)")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalmir)
-set(CPACK_PACKAGE_VENDOR "KALMIR")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-  "The Lehmer uniform source shared by every generator, the uniform, exponential, normal, Erlang
-and constant generators drawing from it, and the console stream, as a static C++20 library
-with its headers, CMake package and pkg-config file; and the test programs VERTPROB (the
-moments of a sample of one distribution) and FITKLASS (a chi-square test of the uniform
-source), with their manual pages.")
+set(CPACK_PACKAGE_VENDOR "the KALMIR authors")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${KALMIR_COMPONENTS})
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)  # the first packaging of the upstream version
+set(CPACK_DEBIAN_PACKAGE_SOURCE kalmir)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMIR_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # kalmir_<version>_<architecture>.deb
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)   # the C and C++ runtimes the programs link
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # <package>_<version>-<release>_<architecture>.deb
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)   # the C and C++ runtimes
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_STRIP_FILES ON)
+set(kalmir_deb_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
+
+# Each package's description: its own summary line, then the extended text
+# in lines of at most 80 characters. CPack puts any summary but its default
+# in front of every package's description.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+set(CPACK_DEBIAN_KALMIR_PACKAGE_NAME kalmir)
+set(CPACK_DEBIAN_KALMIR_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_KALMIR_DESCRIPTION "test programs of the KALMIR random-number generators
+VERTPROB draws a sample of one distribution (uniform, exponential, normal,
+Erlang or constant) and prints its mean and variance beside the theoretical
+ones; FITKLASS tests the uniform source with a chi-square test over a number
+of classes. Both print their progress as they draw.")
+
+set(CPACK_DEBIAN_LIBKALMIR${PROJECT_VERSION_MAJOR}_PACKAGE_NAME ${KALMIR_RUNTIME_COMPONENT})
+set(CPACK_DEBIAN_LIBKALMIR${PROJECT_VERSION_MAJOR}_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIBKALMIR${PROJECT_VERSION_MAJOR}_DESCRIPTION "random-number generators and console stream of KALMIR (shared library)
+The Lehmer uniform source shared by every generator (modulus 2^31 - 1,
+multiplier 7^5), the uniform, exponential, normal, Erlang and constant
+generators drawing from it with the x87 extended arithmetic, and a console
+stream with exact number texts.
+.
+This package holds the shared library.")
+# ldconfig runs by trigger, not from maintainer scripts.
+file(WRITE ${PROJECT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_LIBKALMIR${PROJECT_VERSION_MAJOR}_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_BINARY_DIR}/debian/triggers)
+
+set(CPACK_DEBIAN_LIBKALMIR-DEV_PACKAGE_NAME ${KALMIR_DEV_COMPONENT})
+set(CPACK_DEBIAN_LIBKALMIR-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_LIBKALMIR-DEV_DESCRIPTION "random-number generators and console stream of KALMIR (development files)
+The Lehmer uniform source shared by every generator (modulus 2^31 - 1,
+multiplier 7^5), the uniform, exponential, normal, Erlang and constant
+generators drawing from it with the x87 extended arithmetic, and a console
+stream with exact number texts, for C++20 and later.
+.
+This package holds the headers, the static library, the CMake package
+(find_package(kalmir), target kalmir::kalmir) and the pkg-config file.")
+if(BUILD_SHARED_LIBS)
+  set(CPACK_DEBIAN_LIBKALMIR-DEV_PACKAGE_DEPENDS "${KALMIR_RUNTIME_COMPONENT} (= ${kalmir_deb_version})")
+endif()
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_post_build.cmake)
 include(CPack)

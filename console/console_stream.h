@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "kalmir/console/decimal_counter.h"
+#include "kalmir/random/export.h"
 
 namespace kalmir {
 
@@ -46,7 +47,7 @@ struct ConsoleStreamBuffer;
 
 }  // namespace detail
 
-class ConsoleStream {
+class KALMIR_EXPORT ConsoleStream {
 public:
     static constexpr std::size_t capacity = 512;
 
@@ -176,21 +177,21 @@ inline ConsoleStream& ConsoleStream::operator<<(const DecimalCounter& count) {
 //         return 2;
 //     }
 //     return 0;
-extern ConsoleStream console;
+KALMIR_EXPORT extern ConsoleStream console;
 
 // The name the reports below begin with; until it is set, and after it is
 // set to nullptr, the name the program was started by (the last part of its
 // path, as glibc's program_invocation_short_name). The text must outlive its
 // use: the stream keeps the pointer.
-void set_program_name(const char* name);
+KALMIR_EXPORT void set_program_name(const char* name);
 
 // "<program name>: write error: <reason>" and a line feed on standard error,
 // the reason being strerror(error_number): for a program whose output was
 // lost (console.failed(), console.error_number()).
-void report_write_error(int error_number) noexcept;
+KALMIR_EXPORT void report_write_error(int error_number) noexcept;
 
 // "<program name>: out of memory" and a line feed on standard error, in one
 // write and without allocating.
-void report_out_of_memory() noexcept;
+KALMIR_EXPORT void report_out_of_memory() noexcept;
 
 }  // namespace kalmir

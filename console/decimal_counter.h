@@ -16,9 +16,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kalmir/random/export.h"
+
 namespace kalmir {
 
-class DecimalCounter {
+class KALMIR_EXPORT DecimalCounter {
 public:
     // The most bytes write_to stores (it writes past the text's end; only
     // size() of them are the text).

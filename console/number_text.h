@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kalmir/random/export.h"
 #include "kalmir/random/precision.h"
 
 namespace kalmir {
@@ -18,11 +19,11 @@ struct NumberText {
 };
 
 // "-" for a negative value, then the decimal digits of the magnitude.
-NumberText integer_text(std::int32_t value);
+KALMIR_EXPORT NumberText integer_text(std::int32_t value);
 
 // The real-text rule with six places: fixed notation from 0.0001 up to 2^24,
 // scientific notation otherwise, rounded by the rule's own table and stripped
 // of trailing zeros. A real that is not finite is written inf, -inf or nan.
-NumberText real_text(extended value);
+KALMIR_EXPORT NumberText real_text(extended value);
 
 }  // namespace kalmir

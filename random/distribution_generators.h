@@ -10,13 +10,14 @@
 
 #include <cstdint>
 
+#include "kalmir/random/export.h"
 #include "kalmir/random/lehmer_engine.h"
 #include "kalmir/random/random_generator.h"
 
 namespace kalmir {
 
 // Exponential variates with a given mean; one unit draw per variate.
-class ExponentialGenerator : public RandomGenerator {
+class KALMIR_EXPORT ExponentialGenerator : public RandomGenerator {
 public:
     explicit ExponentialGenerator(float mean);  // used unchecked
     ~ExponentialGenerator() override;
@@ -31,7 +32,7 @@ public:
 // first coordinate of an accepted pair enters the result, so every call starts
 // from fresh draws: the generator caches no second value, and a variate
 // depends only on the state of the source it is drawn from.
-class NormalGenerator : public RandomGenerator {
+class KALMIR_EXPORT NormalGenerator : public RandomGenerator {
 public:
     NormalGenerator(float mean, float std_dev);  // used unchecked
     ~NormalGenerator() override;
@@ -45,7 +46,7 @@ public:
 
 // Erlang variates: the single-precision sum of order exponential variates of
 // mean mean / order each; order unit draws per variate.
-class ErlangGenerator : public ExponentialGenerator {
+class KALMIR_EXPORT ErlangGenerator : public ExponentialGenerator {
 public:
     ErlangGenerator(float mean, std::int16_t order);  // an order <= 0 means 1
     ~ErlangGenerator() override;
@@ -57,7 +58,7 @@ public:
 };
 
 // The same positive value on every draw, without a unit draw.
-class ConstantGenerator : public RandomGenerator {
+class KALMIR_EXPORT ConstantGenerator : public RandomGenerator {
 public:
     explicit ConstantGenerator(float value);  // a value <= 0 means 1
     ~ConstantGenerator() override;

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kalmir/random/export.h"
+
 // Fast-math lets the compiler reassociate, contract and drop the roundings the
 // output depends on; the inline draws would then change in the consumer.
 #ifdef __FAST_MATH__

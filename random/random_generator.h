@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "kalmir/random/export.h"
 #include "kalmir/random/precision.h"
 
 namespace kalmir {
@@ -15,7 +16,7 @@ class LehmerEngine;
 inline constexpr std::uint32_t lehmer_modulus = 2147483647u;  // 2^31 - 1
 inline constexpr std::uint32_t lehmer_multiplier = 16807u;    // 7^5
 
-class RandomGenerator {
+class KALMIR_EXPORT RandomGenerator {
 public:
     RandomGenerator();
     virtual ~RandomGenerator();
@@ -70,7 +71,7 @@ inline extended RandomGenerator::unit_draw() {
 }
 
 // Uniform variates between two bounds, lower <= upper.
-class UniformGenerator : public RandomGenerator {
+class KALMIR_EXPORT UniformGenerator : public RandomGenerator {
 public:
     UniformGenerator();  // bounds 0 and 10000
     UniformGenerator(float first_bound, float second_bound);
@@ -88,7 +89,7 @@ public:
 // The state the start-up initialiser stores for a clock reading in seconds
 // since 1970: the count modulo 2^32, or one more where that is a multiple of
 // the modulus, since such a state would make every later draw 0.
-std::uint32_t seed_for_clock(std::time_t seconds);
+KALMIR_EXPORT std::uint32_t seed_for_clock(std::time_t seconds);
 // The width of std::time_t is part of the library's interface: on 32-bit
 // targets the library and its consumers compile with -D_TIME_BITS=64
 // -D_FILE_OFFSET_BITS=64 (its CMake package and pkg-config file say so).

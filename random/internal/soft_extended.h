@@ -10,9 +10,11 @@
 #include <concepts>
 #include <cstdint>
 
+#include "kalmir/random/export.h"
+
 namespace kalmir::detail {
 
-class soft_extended {
+class KALMIR_EXPORT soft_extended {
 public:
     constexpr soft_extended() = default;  // +0
 
@@ -47,10 +49,10 @@ public:
     constexpr std::uint16_t sign_exponent() const { return sign_exponent_; }
     constexpr std::uint64_t significand() const { return significand_; }
 
-    friend soft_extended operator+(soft_extended a, soft_extended b);
-    friend soft_extended operator-(soft_extended a, soft_extended b);
-    friend soft_extended operator*(soft_extended a, soft_extended b);
-    friend soft_extended operator/(soft_extended a, soft_extended b);
+    friend KALMIR_EXPORT soft_extended operator+(soft_extended a, soft_extended b);
+    friend KALMIR_EXPORT soft_extended operator-(soft_extended a, soft_extended b);
+    friend KALMIR_EXPORT soft_extended operator*(soft_extended a, soft_extended b);
+    friend KALMIR_EXPORT soft_extended operator/(soft_extended a, soft_extended b);
     // Flips the sign bit only, of zeros and NaNs too.
     friend constexpr soft_extended operator-(soft_extended a) {
         return from_bits(static_cast<std::uint16_t>(a.sign_exponent_ ^ 0x8000u), a.significand_);
@@ -58,7 +60,7 @@ public:
 
     // -0 == +0; a NaN is unordered with everything, itself included.
     friend bool operator==(soft_extended a, soft_extended b) { return (a <=> b) == 0; }
-    friend std::partial_ordering operator<=>(soft_extended a, soft_extended b);
+    friend KALMIR_EXPORT std::partial_ordering operator<=>(soft_extended a, soft_extended b);
 
     soft_extended& operator+=(soft_extended b) { return *this = *this + b; }
     soft_extended& operator-=(soft_extended b) { return *this = *this - b; }
@@ -78,12 +80,12 @@ private:
     std::uint64_t significand_ = 0;    // bit 63 the integer bit
 };
 
-bool is_nan(soft_extended x);
-bool is_inf(soft_extended x);
+KALMIR_EXPORT bool is_nan(soft_extended x);
+KALMIR_EXPORT bool is_inf(soft_extended x);
 // As std::ilogb: the exponent of the leading bit of a finite non-zero value,
 // subnormals included; FP_ILOGB0 for zeros, FP_ILOGBNAN for NaNs, INT_MAX for
 // infinities.
-int binary_exponent(soft_extended x);
-soft_extended abs(soft_extended x);
+KALMIR_EXPORT int binary_exponent(soft_extended x);
+KALMIR_EXPORT soft_extended abs(soft_extended x);
 
 }  // namespace kalmir::detail

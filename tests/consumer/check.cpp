@@ -22,6 +22,12 @@
 #include <random>
 #include <vector>
 
+// The consumer's own standard, C++23 where it asks for it, is left alone by
+// the package, which asks for C++20 as a minimum.
+#ifdef KALMIR_CONSUMER_ABOVE_CXX20
+static_assert(__cplusplus > 202002L, "the package overrode the consumer's C++ standard");
+#endif
+
 namespace {
 
 // The draws are exact as doubles, whichever type kalmir::extended is (long
