@@ -1,14 +1,14 @@
 // The programs' blocked draws: the states of the standard source computed
 // ahead, and each generator's fill, which gives the values of successive
 // next() calls a block at a time. Not part of the interface: VERTPROB and
-// FITKLASS draw through these to keep their loops fast.
+// FITKLASS draw through these to keep their loops fast; not exported from a
+// shared library (they link the static one).
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "kalmir/random/distribution_generators.h"
-#include "kalmir/random/export.h"
 #include "kalmir/random/lehmer_engine.h"
 #include "kalmir/random/random_generator.h"
 
@@ -20,7 +20,7 @@ namespace kalmir::detail {
 // then the states come from four interleaved chains, each a step of
 // 7^20 mod (2^31 - 1) from the state four places back, so that four
 // multiplications run side by side.
-KALMIR_EXPORT void lehmer_states(std::uint32_t from, std::span<std::uint32_t> states);
+void lehmer_states(std::uint32_t from, std::span<std::uint32_t> states);
 
 // A state of the standard source as the unit draw it gives, state * 2^-31, in
 // double precision: exact, as the state has at most 31 bits and 2^-31 is a
@@ -39,16 +39,16 @@ inline bool is_standard_source(const RandomGenerator& generator) {
 
 // values[i] = to_single(generator.next()) for successive calls, and
 // shared_seed advanced as those calls would.
-KALMIR_EXPORT void fill(UniformGenerator& generator, std::span<float> values);
-KALMIR_EXPORT void fill(ExponentialGenerator& generator, std::span<float> values);
-KALMIR_EXPORT void fill(NormalGenerator& generator, std::span<float> values);
-KALMIR_EXPORT void fill(ErlangGenerator& generator, std::span<float> values);
+void fill(UniformGenerator& generator, std::span<float> values);
+void fill(ExponentialGenerator& generator, std::span<float> values);
+void fill(NormalGenerator& generator, std::span<float> values);
+void fill(ErlangGenerator& generator, std::span<float> values);
 
 // values[i] = to_single(generator.next(engine)) for successive calls, and the
 // engine advanced as those calls would.
-KALMIR_EXPORT void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values);
-KALMIR_EXPORT void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
-KALMIR_EXPORT void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
-KALMIR_EXPORT void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
+void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values);
+void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
+void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
+void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
 
 }  // namespace kalmir::detail
