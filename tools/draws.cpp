@@ -60,6 +60,7 @@
 
 // All use of the library is in this block.
 #include "kalmir/random/distribution_generators.h"
+#include "kalmir/random/internal/uint128.h"
 #include "kalmir/random/random_generator.h"
 
 namespace {
@@ -225,8 +226,14 @@ int write_period(char letter, long long first, long long last, std::int16_t p1, 
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-// Products of two states below 2^63 need 126 bits.
-__extension__ typedef unsigned __int128 wide;
+// Products of two states below 2^63 need 126 bits: the library's exact
+// 128-bit integer, which also builds on 32-bit targets.
+std::uint64_t multiply_modulo(std::uint64_t a, std::uint64_t b, std::uint64_t modulus) {
+    const kalmir::detail::Uint128 product = kalmir::detail::multiply(a, b);
+    std::uint64_t remainder = 0;
+    kalmir::detail::divide(kalmir::detail::Uint128{product.high % modulus, product.low}, modulus, remainder);
+    return remainder;
+}
 
 int write_lehmer_words(unsigned long long multiplier, unsigned long long modulus, unsigned long long seed,
                        long long count, int bits) {
@@ -243,7 +250,7 @@ int write_lehmer_words(unsigned long long multiplier, unsigned long long modulus
         for (std::size_t i = 0; i < n; ++i) {
             std::uint32_t word = 0;
             for (int part = 0; part < 32 / bits; ++part) {
-                state = static_cast<unsigned long long>(static_cast<wide>(state) * multiplier % modulus);
+                state = multiply_modulo(state, multiplier, modulus);
                 word = word << bits | static_cast<std::uint32_t>(state >> (width - bits));
             }
             buffer[i] = word;
