@@ -11,7 +11,7 @@
 #include "kalmir/console/decimal_counter.h"
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/random_generator.h"
-#include "kalmir/vertprob/sampler.h"
+#include "kalmir/vertprob/run.h"
 
 using namespace kalmir;
 

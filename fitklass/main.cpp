@@ -8,12 +8,18 @@
 // K - 2 sqrt K to K + 2 sqrt K and the chi-square statistic of the run.
 
 #include "kalmir/console/console_stream.h"
-#include "kalmir/fitklass/chi_square.h"
+#include "kalmir/fitklass/command_line.h"
+#include "kalmir/fitklass/run.h"
+#include "kalmir/fitklass/texts.h"
 
 int main(int argc, char** argv) {
     using namespace kalmir::fitklass;
     kalmir::set_program_name("FITKLASS");
-    const PreparedTest prepared = prepare_test(argc, argv);
-    if (!prepared.ready) return prepared.status;
-    return run_test(prepared.test);
+    const CommandLine command_line = read_command_line(argc, argv);
+    if (command_line.no_arguments) write_usage();
+    if (command_line.refusal != Refusal::none) {
+        write_refusal(command_line.refusal, command_line.request);
+        return refused_status;
+    }
+    return write_run(command_line.request);
 }

@@ -9,12 +9,18 @@
 // usage text.
 
 #include "kalmir/console/console_stream.h"
-#include "kalmir/vertprob/sampler.h"
+#include "kalmir/vertprob/command_line.h"
+#include "kalmir/vertprob/run.h"
+#include "kalmir/vertprob/texts.h"
 
 int main(int argc, char** argv) {
     using namespace kalmir::vertprob;
     kalmir::set_program_name("VERTPROB");
-    const PreparedSample prepared = prepare_sample(argc, argv);
-    if (!prepared.ready) return prepared.status;
-    return draw_sample(prepared.sample);
+    write_banner();
+    const CommandLine command_line = read_command_line(argc, argv);
+    if (command_line.refusal != Refusal::none) {
+        write_refusal(command_line.refusal);
+        return refused_status;
+    }
+    return write_run(command_line.request);
 }
