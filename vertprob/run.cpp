@@ -164,7 +164,8 @@ int write_run(const Request& request) {
         return write_run_with<NormalGenerator>(request, mean, mean, static_cast<float>(p2));
     case Distribution::erlang: return write_run_with<ErlangGenerator>(request, mean, mean, p2);
     case Distribution::uniform:
-        return write_run_with<UniformGenerator>(request, uniform_centre(p1, p2), mean, static_cast<float>(p2));
+        return write_run_with<UniformGenerator>(request, uniform_centre(p1, p2), mean,
+                                                static_cast<float>(p2));
     }
     return done_status;
 }

@@ -10,17 +10,19 @@
 #include <cstddef>
 #include <cstdlib>
 
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the C library's names
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* memory, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace {
 
-long failing_from = 0;    // the first failing call from main on; 0: none
-long calls_in_main = 0;   // the calls from main on so far
+long failing_from = 0;   // the first failing call from main on; 0: none
+long calls_in_main = 0;  // the calls from main on so far
 bool in_main = false;
 
 // Whether this call fails; counts it.
@@ -97,6 +99,7 @@ int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
 
 // The C library's start of the program: main is wrapped, so that the counting
 // starts there.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the C library's name
 int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*fini)(), void (*rtld_fini)(),
                       void* stack_end) {
     using Start = int (*)(Main, int, char**, void (*)(), void (*)(), void (*)(), void*);

@@ -47,12 +47,15 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     return next_new(size, tag);
 }
 
+// The next library's delete frees what its new allocated.
+// NOLINTNEXTLINE(cert-dcl54-cpp)
 void* operator new(std::size_t size) {
     if (fails("object")) throw std::bad_alloc();
     static const ThrowingNew next_new = next<ThrowingNew>(throwing_object_new);
     return next_new(size);
 }
 
+// NOLINTNEXTLINE(cert-dcl54-cpp)
 void* operator new[](std::size_t size) {
     if (fails("array")) throw std::bad_alloc();
     static const ThrowingNew next_new = next<ThrowingNew>(throwing_array_new);

@@ -179,7 +179,8 @@ void set_limits(const RunOptions& options) {
         // (and no file in the tree belongs to) takes its place.
         constexpr uid_t spare_user = 64999;
         if (geteuid() == 0 && (setgid(spare_user) != 0 || setuid(spare_user) != 0)) _exit(126);
-        const rlimit processes{static_cast<rlim_t>(options.process_limit), static_cast<rlim_t>(options.process_limit)};
+        const rlimit processes{static_cast<rlim_t>(options.process_limit),
+                               static_cast<rlim_t>(options.process_limit)};
         if (setrlimit(RLIMIT_NPROC, &processes) != 0) _exit(126);
     }
     if (options.address_space_limit >= 0) {

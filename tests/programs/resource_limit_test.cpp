@@ -44,7 +44,15 @@ protected:
         complete_ = run_limited(-1, -1);
         ASSERT_EQ(complete_.status, 0);
         ASSERT_EQ(complete_.err, "");
+        // A program built with ThreadSanitizer reserves terabytes for its
+        // shadow memory at start-up.
+        if (!reached_main(run_limited(highest, -1))) {
+            GTEST_SKIP() << "the program needs more than " << highest / kib / kib
+                         << " MiB of address space to start (a sanitizer's shadow memory)";
+        }
     }
+
+    static constexpr long long highest = 256 * kib * kib;
 
     RunResult run_limited(long long address_space, long long processes) const {
         RunOptions options;
@@ -82,27 +90,28 @@ protected:
 // and the stream meet the limit, then of 64 KiB across 12 MiB more, past the
 // second thread's stack (8 MiB).
 TEST_P(ResourceLimits, EveryAddressSpaceLimitGivesTheRunOrTheReport) {
-    long long low = 0;                  // main not reached
-    long long high = 256 * kib * kib;  // main reached
-    ASSERT_TRUE(reached_main(run_limited(high, -1)));
+    long long low = 0;         // main not reached
+    long long high = highest;  // main reached
     while (high - low > 4 * kib) {
         const long long middle = (low + high) / 2 / (4 * kib) * (4 * kib);
         (reached_main(run_limited(middle, -1)) ? high : low) = middle;
     }
     std::vector<long long> limits;
     for (long long limit = high; limit < high + 512 * kib; limit += 4 * kib) limits.push_back(limit);
-    for (long long limit = high + 512 * kib; limit <= high + 12 * kib * kib; limit += 64 * kib) limits.push_back(limit);
+    for (long long limit = high + 512 * kib; limit <= high + 12 * kib * kib; limit += 64 * kib)
+        limits.push_back(limit);
 
     std::string last;
     long long from = high;
     std::string ranges;
     for (const long long limit : limits) {
         const RunResult result = run_limited(limit, -1);
-        ASSERT_TRUE(reached_main(result)) << "main not reached at " << limit / kib << " KiB, but at "
-                                          << high / kib << " KiB";
+        ASSERT_TRUE(reached_main(result))
+            << "main not reached at " << limit / kib << " KiB, but at " << high / kib << " KiB";
         const std::string now = outcome(result, limit);
         if (now != last && !last.empty()) {
-            ranges += "  " + std::to_string(from / kib) + "-" + std::to_string(limit / kib - 4) + " KiB: " + last;
+            ranges +=
+                "  " + std::to_string(from / kib) + "-" + std::to_string(limit / kib - 4) + " KiB: " + last;
             from = limit;
         }
         last = now;

@@ -89,13 +89,19 @@ const Program vertprob{
         },
     .short_texts = {{}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}},
     .long_run = {"1000000", "e"},
-    .clock_runs =
-        {{"100", "e"}, {"100", "n"}, {"100", "g"}, {"100", "l"}, {"100", "E"}, {"100", "N"}, {"100", "G"}, {"100", "L"}},
+    .clock_runs = {{"100", "e"},
+                   {"100", "n"},
+                   {"100", "g"},
+                   {"100", "l"},
+                   {"100", "E"},
+                   {"100", "N"},
+                   {"100", "G"},
+                   {"100", "L"}},
     .completed = {"1000", "n"},
     .completed_out = golden_1000_n,
     .drawn_beside = {"100000", "n", "3", "5"},
     .out_of_memory_runs = {{"1000", "e"}, {"1000", "n"}, {"1000", "g"}, {"1000", "l"}, {"100000", "e"}},
-    .failing_allocations = {"FAILING_MALLOC=1"},  // the generator
+    .failing_allocations = {"FAILING_MALLOC=1"},         // the generator
     .out_before_out_of_memory = vertprob_texts::banner,  // no header: there is no generator
     .out_of_memory_status = 255,
 };

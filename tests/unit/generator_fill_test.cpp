@@ -104,7 +104,8 @@ std::vector<Generators> all_generators() {
                                       {10.0f, -4},
                                       {3.0f, 1}}) {
         all.push_back({"erlang", [m = mean, k = order] { return std::make_unique<ErlangGenerator>(m, k); },
-                       fill_of<ErlangGenerator>(), order >= 300, label_of("erlang", {long(mean), long(order)})});
+                       fill_of<ErlangGenerator>(), order >= 300,
+                       label_of("erlang", {long(mean), long(order)})});
     }
     return all;
 }
@@ -150,9 +151,7 @@ TEST_P(EachGeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, EachGeneratorFill, testing::ValuesIn(all_generators()),
-                         [](const testing::TestParamInfo<Generators>& param) {
-                             return param.param.label;
-                         });
+                         [](const testing::TestParamInfo<Generators>& param) { return param.param.label; });
 
 // A source whose modulus, multiplier or scale was changed draws one step at
 // a time, as next() does.
