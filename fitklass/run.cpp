@@ -24,7 +24,8 @@ int out_of_memory() {
     return out_of_memory_status;
 }
 
-// The draws counted into their classes.
+// The draws counted into their classes. (Finding a block's classes first, so
+// that the searches overlap, bought nothing measurable in one thread.)
 void count_draws(std::int32_t count, const ClassBounds& classes, RandomGenerator& source,
                  std::span<std::uint16_t> counts) {
     for (std::int32_t k = 0; k < count; ++k) {

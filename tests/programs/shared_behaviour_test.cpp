@@ -54,6 +54,11 @@ struct Program {
     int out_of_memory_status;
 };
 
+// The failing-malloc preload stands in front of the C library's malloc; a
+// sanitizer's runtime, which must serve every allocation itself, crashes at
+// start-up when another library's malloc comes first.
+constexpr const char* sanitizer_owns_malloc = "the sanitizer's allocator serves malloc, and no preload can fail it";
+
 // How GoogleTest shows a program: by its name.
 void PrintTo(const Program& program, std::ostream* out) {
     *out << program.name;
@@ -245,6 +250,7 @@ TEST_P(SharedBehaviour, ARunThatCannotStartAThreadWritesTheSameBytes) {
 }
 
 TEST_P(SharedBehaviour, OutOfMemoryIsReportedNotFollowed) {
+    if (std::string(SANITIZER_RUNTIME_PATH) != "") GTEST_SKIP() << sanitizer_owns_malloc;
     for (const Arguments& arguments : GetParam().out_of_memory_runs) {
         for (const std::string& failing : GetParam().failing_allocations) {
             RunOptions options;
@@ -282,6 +288,7 @@ TEST_P(SharedBehaviour, AFailingNewLeavesTheRunWhole) {
 // Output lost before memory runs out is reported after it, and the run ends
 // with the lost-output status; with nothing written yet, nothing is lost.
 TEST_P(SharedBehaviour, OutOfMemoryWithTheOutputLost) {
+    if (std::string(SANITIZER_RUNTIME_PATH) != "") GTEST_SKIP() << sanitizer_owns_malloc;
     const bool wrote = !GetParam().out_before_out_of_memory.empty();
     for (const Arguments& arguments : GetParam().out_of_memory_runs) {
         for (const std::string& failing : GetParam().failing_allocations) {
