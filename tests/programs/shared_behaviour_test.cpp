@@ -57,7 +57,8 @@ struct Program {
 // The failing-malloc preload stands in front of the C library's malloc; a
 // sanitizer's runtime, which must serve every allocation itself, crashes at
 // start-up when another library's malloc comes first.
-constexpr const char* sanitizer_owns_malloc = "the sanitizer's allocator serves malloc, and no preload can fail it";
+constexpr const char* sanitizer_owns_malloc =
+    "the sanitizer's allocator serves malloc, and no preload can fail it";
 
 // How GoogleTest shows a program: by its name.
 void PrintTo(const Program& program, std::ostream* out) {
