@@ -1,7 +1,8 @@
 // The second thread a long sample is drawn in. Started with pthread_create,
 // which reports every failure (no memory for the stack, no more threads) as
 // a status: nothing is thrown and nothing allocated that a failure would have
-// to report, so the run then goes on in one thread.
+// to report, so the run then goes on in one thread. Where the system lets
+// it, the thread starts on the processors of this one but its own.
 #pragma once
 
 #include <pthread.h>

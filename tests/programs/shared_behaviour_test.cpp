@@ -265,6 +265,21 @@ TEST_P(SharedBehaviour, OutOfMemoryIsReportedNotFollowed) {
     }
 }
 
+// A long run's second thread starts on processors of its own, set in its
+// start attributes: no running thread's processors are changed, so the first
+// thread can never be moved in the second's place when that has already
+// ended (a thread id of 0 names the caller).
+TEST_P(SharedBehaviour, NoRunningThreadHasItsProcessorsChanged) {
+    RunOptions options;
+    options.preload = {RECORDING_AFFINITY_PATH};
+    options.output = Output::null_device;
+    for (const Arguments& arguments : {GetParam().drawn_beside, GetParam().completed}) {
+        const RunResult result = run(arguments, options);
+        EXPECT_EQ(result.err, "") << shown(arguments);
+        EXPECT_EQ(result.status, 0) << shown(arguments);
+    }
+}
+
 // The programs allocate with malloc, so a new that fails, throwing or not,
 // leaves every run whole, the thread's start included.
 TEST_P(SharedBehaviour, AFailingNewLeavesTheRunWhole) {
