@@ -13,7 +13,7 @@
 #include "kalmir/random/internal/blocks.h"
 #include "kalmir/random/lehmer_engine.h"
 #include "kalmir/random/random_generator.h"
-#include "kalmir/vertprob/sampler.h"
+#include "kalmir/vertprob/run.h"
 
 using namespace kalmir;
 

@@ -1,7 +1,7 @@
 #include "kalmir/fitklass/class_search.h"
 
+#include <cstdlib>
 #include <limits>
-#include <new>
 
 #include "kalmir/random/precision.h"
 
@@ -23,8 +23,8 @@ float class_width(std::int16_t classes) {
 ClassBounds::ClassBounds(std::int16_t classes) : last_(static_cast<std::int16_t>(classes - 1)) {
     while (buckets_ < static_cast<std::uint32_t>(classes)) buckets_ *= 2;
     bucket_scale_ = static_cast<float>(buckets_);  // exact: at most 2^15
-    bounds_.reset(new (std::nothrow) float[static_cast<std::uint16_t>(classes)]);
-    first_.reset(new (std::nothrow) std::int16_t[buckets_ + 1]);
+    bounds_.reset(static_cast<float*>(std::malloc(sizeof(float) * static_cast<std::uint16_t>(classes))));
+    first_.reset(static_cast<std::int16_t*>(std::malloc(sizeof(std::int16_t) * (buckets_ + 1))));
 }
 
 ClassBounds::ClassBounds(float width, std::int16_t classes) : ClassBounds(classes) {

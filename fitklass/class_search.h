@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace kalmir::fitklass {
@@ -23,7 +24,8 @@ float class_width(std::int16_t classes);
 // without a branch; the search is inline, so that the draws of a run overlap.
 class ClassBounds {
 public:
-    // Allocates without throwing; ready() tells whether that succeeded. The
+    // Allocates with malloc, so that a failure needs no memory to be told;
+    // ready() tells whether that succeeded. The
     // bounds are then accumulated from the class width, by the second
     // constructor at once or by accumulate() when the draws need them.
     explicit ClassBounds(std::int16_t classes);
@@ -37,12 +39,16 @@ public:
     std::int16_t class_of(float u) const;
 
 private:
+    struct Free {
+        void operator()(void* memory) const { std::free(memory); }
+    };
+
     std::uint32_t bucket_of(float u) const;
 
     // b(0) .. b(K - 2), then +infinity in place of b(K - 1): the last class
     // takes every draw above b(K - 2), so the walk stops there by itself.
-    std::unique_ptr<float[]> bounds_;
-    std::unique_ptr<std::int16_t[]> first_;  // buckets_ + 1 entries
+    std::unique_ptr<float[], Free> bounds_;
+    std::unique_ptr<std::int16_t[], Free> first_;  // buckets_ + 1 entries
     std::uint32_t buckets_ = 1;
     float bucket_scale_ = 1.0f;  // 2^n
     std::int16_t last_;          // K - 1

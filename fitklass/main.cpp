@@ -8,13 +8,21 @@
 // K - 2 sqrt K to K + 2 sqrt K and the chi-square statistic of the run.
 
 #include "kalmir/console/console_stream.h"
-#include "kalmir/fitklass/chi_square.h"
+#include "kalmir/fitklass/command_line.h"
+#include "kalmir/fitklass/run.h"
+#include "kalmir/fitklass/texts.h"
 
 int main(int argc, char** argv) {
     using namespace kalmir::fitklass;
     kalmir::set_program_name("FITKLASS");
-    const PreparedTest prepared = prepare_test(argc, argv);
-    const int status = prepared.ready ? run_test(prepared.test) : prepared.status;
+    const CommandLine command_line = read_command_line(argc, argv);
+    if (command_line.no_arguments) write_usage();
+    int status = refused_status;
+    if (command_line.refusal != Refusal::none) {
+        write_refusal(command_line.refusal, command_line.request);
+    } else {
+        status = write_run(command_line.request);
+    }
 
     // Output that could not be written ends the run with status 2, whatever
     // it gave, after the report. The pending bytes are written first, here

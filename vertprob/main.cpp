@@ -9,13 +9,21 @@
 // usage text.
 
 #include "kalmir/console/console_stream.h"
-#include "kalmir/vertprob/sampler.h"
+#include "kalmir/vertprob/command_line.h"
+#include "kalmir/vertprob/run.h"
+#include "kalmir/vertprob/texts.h"
 
 int main(int argc, char** argv) {
     using namespace kalmir::vertprob;
     kalmir::set_program_name("VERTPROB");
-    const PreparedSample prepared = prepare_sample(argc, argv);
-    const int status = prepared.ready ? draw_sample(prepared.sample) : prepared.status;
+    write_banner();
+    const CommandLine command_line = read_command_line(argc, argv);
+    int status = refused_status;
+    if (command_line.refusal != Refusal::none) {
+        write_refusal(command_line.refusal);
+    } else {
+        status = write_run(command_line.request);
+    }
 
     // Output that could not be written ends the run with status 2, whatever
     // it gave, after the report. The pending bytes are written first, here

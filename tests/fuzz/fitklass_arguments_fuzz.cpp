@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "fuzz_arguments.h"
-#include "kalmir/fitklass/chi_square.h"
+#include "kalmir/fitklass/command_line.h"
+#include "kalmir/fitklass/run.h"
 
 using namespace kalmir;
 using namespace kalmir::fitklass;
@@ -18,14 +19,14 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzArguments arguments("FITKLASS", data, size);
-    const PreparedTest prepared = prepare_test(arguments.argc(), arguments.argv());
-    if (!prepared.ready) return 0;
-    const ChiSquareTest& test = prepared.test;
+    const CommandLine command_line = read_command_line(arguments.argc(), arguments.argv());
+    if (command_line.refusal != Refusal::none) return 0;
+    const Request& test = command_line.request;
     if (test.count < 100 || test.count > 35000) std::abort();
     if (test.classes < 11 || test.classes > test.count) std::abort();
     if (test.count <= 2000) {
-        const int status = run_test(test);
-        if (status != fitklass_done && status != fitklass_refused) std::abort();
+        const int status = write_run(test);
+        if (status != done_status && status != out_of_memory_status) std::abort();
     }
     return 0;
 }

@@ -1,12 +1,14 @@
 // VERTPROB's command-line step on any argument vector: it must end in the
-// usage text or a message with status 255, or in a sample ready to draw. A
-// ready sample is drawn with its count bounded, so that each input stays
-// quick, and must end with status 0.
+// usage text or a message, or in a sample of a count other than 0 and 1. A
+// sample is drawn with its count bounded, so that each input stays quick, and
+// must end with status 0 (or 255, out of memory).
 #include <cstdint>
 #include <cstdlib>
 
 #include "fuzz_arguments.h"
-#include "kalmir/vertprob/sampler.h"
+#include "kalmir/vertprob/command_line.h"
+#include "kalmir/vertprob/run.h"
+#include "kalmir/vertprob/texts.h"
 
 using namespace kalmir;
 using namespace kalmir::vertprob;
@@ -18,15 +20,15 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzArguments arguments("VERTPROB", data, size);
-    const PreparedSample prepared = prepare_sample(arguments.argc(), arguments.argv());
-    if (!prepared.ready) {
-        if (prepared.status != vertprob_refused && prepared.status != vertprob_out_of_memory) std::abort();
+    const CommandLine command_line = read_command_line(arguments.argc(), arguments.argv());
+    if (command_line.refusal != Refusal::none) {
+        write_refusal(command_line.refusal);
         return 0;
     }
-    if (prepared.sample.generator == nullptr) std::abort();
-    Sample bounded = prepared.sample;
+    Request bounded = command_line.request;
+    if (bounded.count == 0 || bounded.count == 1) std::abort();
     if (bounded.count > 16) bounded.count = 16;  // an Erlang order may be 32767
-    if (draw_sample(bounded) != vertprob_done) std::abort();
-    delete prepared.sample.generator;
+    const int status = write_run(bounded);
+    if (status != done_status && status != out_of_memory_status) std::abort();
     return 0;
 }

@@ -3,9 +3,8 @@
 // and the longest argument Linux passes; and the short texts on every kind of
 // standard output.
 //
-// The runs start from the clock at 1, so their statistics are the documented
-// ones: 100 draws in 100 classes give 108, 1000 draws in 100 classes
-// 111.400002 and in 11 classes 20.111111.
+// The runs start from the clock at 1, so their outputs are the documented
+// ones of fitklass_texts.h.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,9 +25,9 @@ RunResult fitklass(const std::vector<std::string>& arguments, RunOptions options
     return short_run(FITKLASS_PATH, arguments, std::move(options));
 }
 
-const std::string hundred_draws = completed_run(100, 100, "80", "120", "108");
-const std::string thousand_draws = completed_run(100, 1000, "80", "120", "111.400002");
-const std::string thousand_in_eleven = completed_run(11, 1000, "4.36675", "17.633249", "20.111111");
+const std::string hundred_draws = fitklass_texts::hundred_draws();
+const std::string thousand_draws = fitklass_texts::thousand_draws();
+const std::string thousand_in_eleven = fitklass_texts::thousand_in_eleven();
 
 void expect_runs(const std::vector<Expected>& table) {
     bad_input::expect_runs(FITKLASS_PATH, table);

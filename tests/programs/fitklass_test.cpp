@@ -34,21 +34,21 @@ TEST(Fitklass, ACountOutsideTheRangeIsRefused) {
 // From the clock at 1, the first draw uses shared_seed = 1.
 TEST(Fitklass, ThousandDrawsInAHundredClasses) {
     const RunResult run = fitklass({"1000"});
-    EXPECT_EQ(run.out, completed_run(100, 1000, "80", "120", "111.400002"));
+    EXPECT_EQ(run.out, thousand_draws());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
 }
 
 TEST(Fitklass, HundredDrawsInAHundredClasses) {
     const RunResult run = fitklass({"100"});
-    EXPECT_EQ(run.out, completed_run(100, 100, "80", "120", "108"));
+    EXPECT_EQ(run.out, hundred_draws());
     EXPECT_NE(run.out.find("     \r1%     \r2%"), std::string::npos);
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(Fitklass, ThousandDrawsInElevenClasses) {
     const RunResult run = fitklass({"1000", "11"});
-    EXPECT_EQ(run.out, completed_run(11, 1000, "4.36675", "17.633249", "20.111111"));
+    EXPECT_EQ(run.out, thousand_in_eleven());
     EXPECT_EQ(run.status, 0);
 }
 

@@ -38,6 +38,19 @@ inline std::string completed_run(int classes, int count, const std::string& lowe
     return text + "\r\nResultat: " + result + "\r\n";
 }
 
+// The documented runs from the clock at 1, whose first draw uses
+// shared_seed = 1: 100 draws in 100 classes, 1000 draws in 100 classes (the
+// default) and 1000 draws in 11 classes.
+inline std::string hundred_draws() {
+    return completed_run(100, 100, "80", "120", "108");
+}
+inline std::string thousand_draws() {
+    return completed_run(100, 1000, "80", "120", "111.400002");
+}
+inline std::string thousand_in_eleven() {
+    return completed_run(11, 1000, "4.36675", "17.633249", "20.111111");
+}
+
 // The statistic of a run from shared_seed = 1, worked out here from the
 // standard minimal generator and single-precision class bounds, as real text.
 inline std::string expected_statistic(int count, int classes) {

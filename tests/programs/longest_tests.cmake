@@ -3,23 +3,53 @@
 # started first, they run beside the short ones. Without the timings of an
 # earlier run, which a fresh build has none of, CTest starts the tests in the
 # order they are listed, and these, late in the list, ran on alone at the
-# end of the cross suites. A name not found is passed over; a parameterized
-# test's name ends in its parameter as GoogleTest prints it.
-set_tests_properties(
-  VertprobBadInput.OnlyEightLetterBytesStartARun
-  FitklassStatistics.HundredClassesFollowTheChiSquareLaw
-  [=[Generators/EachGeneratorFill.GivesTheValuesOfSuccessiveNextCalls/erlang_14  # GetParam() = erlang]=]
-  PROPERTIES COST 10)
-set_tests_properties(
-  DistributionMoments.LargeSamplesShowTheTheoreticalMoments
-  FitklassBadInput.TheClassCountIsReadByTheNumberRule
-  PROPERTIES COST 4)
-set_tests_properties(
-  FitklassBadInput.TheCountIsReadByTheNumberRule
-  VertprobBadInput.TheCountIsReadByTheNumberRule
-  VertprobBadInput.TheFirstParameterIsReadByTheNumberRule
-  VertprobBadInput.TheSecondParameterIsReadByTheNumberRule
-  [=[Programs/SharedBehaviour.AClockThatWouldZeroTheStateStartsOneSecondLater/VERTPROB  # GetParam() = VERTPROB]=]
-  SequenceHash.EqualsTheX87Hardware
-  UniformSource.AgreesWithTheStandardMinimalGenerator
-  PROPERTIES COST 3)
+# end of the cross suites. A parameterized test's name ends in its parameter
+# as GoogleTest prints it.
+#
+# CTest passes over a name it does not know, so every name is looked up in
+# the discovered lists first (KALMIR_DISCOVERED_TESTS, the files
+# gtest_discover_tests wrote), and a name not found is a failing test of its
+# own, longest_tests.every_name_exists.
+set(costs
+  10 VertprobBadInput.OnlyEightLetterBytesStartARun
+  10 FitklassStatistics.HundredClassesFollowTheChiSquareLaw
+  10 [=[Generators/EachGeneratorFill.GivesTheValuesOfSuccessiveNextCalls/erlang_m32768_32767  # GetParam() = erlang]=]
+  4 DistributionMoments.LargeSamplesShowTheTheoreticalMoments
+  4 FitklassBadInput.TheClassCountIsReadByTheNumberRule
+  3 FitklassBadInput.TheCountIsReadByTheNumberRule
+  3 VertprobBadInput.TheCountIsReadByTheNumberRule
+  3 VertprobBadInput.TheFirstParameterIsReadByTheNumberRule
+  3 VertprobBadInput.TheSecondParameterIsReadByTheNumberRule
+  3 [=[Programs/SharedBehaviour.AClockThatWouldZeroTheStateStartsOneSecondLater/VERTPROB  # GetParam() = VERTPROB]=]
+  3 SequenceHash.EqualsTheX87Hardware
+  3 UniformSource.AgreesWithTheStandardMinimalGenerator)
+
+set(discovered "")
+foreach(file IN LISTS KALMIR_DISCOVERED_TESTS)
+  if(EXISTS "${file}")
+    file(READ "${file}" text)
+    string(APPEND discovered "${text}")
+  endif()
+endforeach()
+
+set(missing "")
+list(LENGTH costs length)
+math(EXPR last "${length} - 1")
+foreach(at RANGE 0 ${last} 2)
+  math(EXPR name_at "${at} + 1")
+  list(GET costs ${at} cost)
+  list(GET costs ${name_at} name)
+  string(FIND "${discovered}" "add_test([=[${name}]=]" found)
+  if(found EQUAL -1)
+    list(APPEND missing "${name}")
+  else()
+    set_tests_properties("${name}" PROPERTIES COST ${cost})
+  endif()
+endforeach()
+
+if(missing)
+  list(JOIN missing "' '" shown)
+  add_test(longest_tests.every_name_exists sh -c "echo \"longest_tests.cmake names no discovered test: '$0'\"; exit 1" "${shown}")
+else()
+  add_test(longest_tests.every_name_exists true)
+endif()

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -51,11 +52,12 @@ std::vector<std::string> run_environment(const RunOptions& options) {
     std::vector<std::string> libraries = options.preload;
     if (!emulator_preload.empty()) libraries.push_back(emulator_preload);
     if (!sanitizer_runtime.empty()) libraries.push_back(sanitizer_runtime);
-    if (stop_clock) libraries.push_back(STOPPED_CLOCK_PRELOAD);
+    const bool by_libfaketime = STOPPED_CLOCK_BY_LIBFAKETIME && !options.own_stopped_clock;
+    if (stop_clock) libraries.push_back(by_libfaketime ? STOPPED_CLOCK_PRELOAD : STOPPED_CLOCK_MODULE);
     std::string preload;
     for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
     std::vector<std::string> environment{"LD_PRELOAD=" + preload};
-    if (stop_clock && STOPPED_CLOCK_BY_LIBFAKETIME) {
+    if (stop_clock && by_libfaketime) {
         environment.insert(environment.end(),
                            {"FAKETIME_FMT=%s", "FAKETIME=" + std::to_string(options.clock)});
     } else if (stop_clock) {
@@ -169,6 +171,25 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// The child's limits, as the options ask. Only system calls: the child of a
+// bare fork must not use the C library's bookkeeping.
+void set_limits(const RunOptions& options) {
+    if (options.process_limit >= 0) {
+        // Root is not bound by the process limit: a user id no process has
+        // (and no file in the tree belongs to) takes its place.
+        constexpr uid_t spare_user = 64999;
+        if (geteuid() == 0 && (setgid(spare_user) != 0 || setuid(spare_user) != 0)) _exit(126);
+        const rlimit processes{static_cast<rlim_t>(options.process_limit),
+                               static_cast<rlim_t>(options.process_limit)};
+        if (setrlimit(RLIMIT_NPROC, &processes) != 0) _exit(126);
+    }
+    if (options.address_space_limit >= 0) {
+        const rlimit space{static_cast<rlim_t>(options.address_space_limit),
+                           static_cast<rlim_t>(options.address_space_limit)};
+        if (setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
+    }
+}
+
 // Starts the program on the given output, its input /dev/null and its
 // standard error err_file.
 pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::vector<std::string> env_text,
@@ -190,6 +211,7 @@ pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::ve
         // A program that hangs would keep a pipe or terminal reader waiting for
         // ever; the alarm survives execve and ends it instead.
         alarm(options.time_limit);
+        set_limits(options);
         execve(executable.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -26,6 +26,12 @@ struct RunOptions {
     std::vector<std::string> preload;      // further libraries to preload
     bool ignore_sigpipe = false;           // start the program with SIGPIPE ignored, as a shell can
     unsigned time_limit = 60;              // seconds; a run still going then ends by SIGALRM
+    bool own_stopped_clock = false;        // the tests' stopped_clock preload, even where libfaketime serves
+    // Limits set in the child before it starts the program; -1 leaves one as
+    // it is. The process limit counts the processes of a user: a child of
+    // root, whom it does not bind, runs the program as a user with none.
+    long long address_space_limit = -1;  // bytes (RLIMIT_AS)
+    long long process_limit = -1;        // processes and threads (RLIMIT_NPROC)
 };
 
 struct RunResult {

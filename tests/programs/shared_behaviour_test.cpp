@@ -49,10 +49,16 @@ struct Program {
     // Out of memory: the runs, with each allocation made to fail, the output
     // written before it, and the status.
     std::vector<Arguments> out_of_memory_runs;
-    std::vector<std::string> failing_allocations;  // FAILING_NEW values
+    std::vector<std::string> failing_allocations;  // FAILING_MALLOC values
     std::string out_before_out_of_memory;
     int out_of_memory_status;
 };
+
+// The failing-malloc preload stands in front of the C library's malloc; a
+// sanitizer's runtime, which must serve every allocation itself, crashes at
+// start-up when another library's malloc comes first.
+constexpr const char* sanitizer_owns_malloc =
+    "the sanitizer's allocator serves malloc, and no preload can fail it";
 
 // How GoogleTest shows a program: by its name.
 void PrintTo(const Program& program, std::ostream* out) {
@@ -64,80 +70,79 @@ std::string golden_1000_n() {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::string fitklass_1000() {
-    return fitklass_texts::completed_run(100, 1000, "80", "120", "111.400002");
-}
-
 const Program vertprob{
-    "VERTPROB",
-    VERTPROB_PATH,
-    {
-        {Output::full_device, {"1000", "e"}},
-        {Output::full_device, {"100000", "n"}},  // drawn in a second thread
-        {Output::full_device, {}},
-        {Output::full_device, {"1000", "x"}},
-        {Output::full_device, {"0", "e"}},
-        {Output::full_device, {"2", "e", "1", "2", "3"}},
-        {Output::full_device, {"-3", "n"}},
-        {Output::closed, {"1000", "g"}},
-        {Output::closed, {}},
-        {Output::closed, {"1000", "x"}},
-        {Output::closed, {"0", "e"}},
-        {Output::closed, {"2", "e", "1", "2", "3"}},
-        {Output::broken_pipe, {}},
-        {Output::broken_pipe, {"1000", "x"}},
-        {Output::broken_pipe, {"2", "e", "1", "2", "3"}},
-        {Output::broken_pipe, {"1000", "l"}},
-        {Output::broken_pipe, {"100000", "l"}},
-    },
-    {{}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}},
-    {"1000000", "e"},
-    {{"100", "e"},
-     {"100", "n"},
-     {"100", "g"},
-     {"100", "l"},
-     {"100", "E"},
-     {"100", "N"},
-     {"100", "G"},
-     {"100", "L"}},
-    {"1000", "n"},
-    golden_1000_n,
-    {"100000", "n", "3", "5"},
-    {{"1000", "e"}, {"1000", "n"}, {"1000", "g"}, {"1000", "l"}},
-    {"FAILING_NEW=object"},
-    vertprob_texts::banner,  // no header: there is no generator
-    255,
+    .name = "VERTPROB",
+    .path = VERTPROB_PATH,
+    .lost_output =
+        {
+            {Output::full_device, {"1000", "e"}},
+            {Output::full_device, {"100000", "n"}},  // drawn in a second thread
+            {Output::full_device, {}},
+            {Output::full_device, {"1000", "x"}},
+            {Output::full_device, {"0", "e"}},
+            {Output::full_device, {"2", "e", "1", "2", "3"}},
+            {Output::full_device, {"-3", "n"}},
+            {Output::closed, {"1000", "g"}},
+            {Output::closed, {}},
+            {Output::closed, {"1000", "x"}},
+            {Output::closed, {"0", "e"}},
+            {Output::closed, {"2", "e", "1", "2", "3"}},
+            {Output::broken_pipe, {}},
+            {Output::broken_pipe, {"1000", "x"}},
+            {Output::broken_pipe, {"2", "e", "1", "2", "3"}},
+            {Output::broken_pipe, {"1000", "l"}},
+            {Output::broken_pipe, {"100000", "l"}},
+        },
+    .short_texts = {{}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}},
+    .long_run = {"1000000", "e"},
+    .clock_runs = {{"100", "e"},
+                   {"100", "n"},
+                   {"100", "g"},
+                   {"100", "l"},
+                   {"100", "E"},
+                   {"100", "N"},
+                   {"100", "G"},
+                   {"100", "L"}},
+    .completed = {"1000", "n"},
+    .completed_out = golden_1000_n,
+    .drawn_beside = {"100000", "n", "3", "5"},
+    .out_of_memory_runs = {{"1000", "e"}, {"1000", "n"}, {"1000", "g"}, {"1000", "l"}, {"100000", "e"}},
+    .failing_allocations = {"FAILING_MALLOC=1"},         // the generator
+    .out_before_out_of_memory = vertprob_texts::banner,  // no header: there is no generator
+    .out_of_memory_status = 255,
 };
 
 const Program fitklass{
-    "FITKLASS",
-    FITKLASS_PATH,
-    {
-        {Output::full_device, {"1000"}},
-        {Output::full_device, {"35000", "700"}},  // counted in a second thread
-        {Output::full_device, {"99"}},
-        {Output::full_device, {}},
-        {Output::full_device, {"100", "101"}},
-        {Output::closed, {"1000"}},
-        {Output::closed, {"35000"}},
-        {Output::closed, {"99"}},
-        {Output::closed, {}},
-        {Output::closed, {"100", "101"}},
-        {Output::broken_pipe, {}},
-        {Output::broken_pipe, {"99"}},
-        {Output::broken_pipe, {"100", "101"}},
-        {Output::broken_pipe, {"100"}},
-    },
-    {{}, {"99"}, {"100", "101"}, {"100"}},
-    {"35000"},
-    {{"1000"}},
-    {"1000"},
-    fitklass_1000,
-    {"35000", "700"},
-    {{"1000"}},
-    {"FAILING_NEW=array", "FAILING_NEW=object"},
-    "",  // both allocations come before the first byte of output
-    1,
+    .name = "FITKLASS",
+    .path = FITKLASS_PATH,
+    .lost_output =
+        {
+            {Output::full_device, {"1000"}},
+            {Output::full_device, {"35000", "700"}},
+            {Output::full_device, {"99"}},
+            {Output::full_device, {}},
+            {Output::full_device, {"100", "101"}},
+            {Output::closed, {"1000"}},
+            {Output::closed, {"35000"}},
+            {Output::closed, {"99"}},
+            {Output::closed, {}},
+            {Output::closed, {"100", "101"}},
+            {Output::broken_pipe, {}},
+            {Output::broken_pipe, {"99"}},
+            {Output::broken_pipe, {"100", "101"}},
+            {Output::broken_pipe, {"100"}},
+        },
+    .short_texts = {{}, {"99"}, {"100", "101"}, {"100"}},
+    .long_run = {"35000"},
+    .clock_runs = {{"1000"}},
+    .completed = {"1000"},
+    .completed_out = fitklass_texts::thousand_draws,
+    .drawn_beside = {"35000", "700"},  // one thread, with or without a second to be had
+    .out_of_memory_runs = {{"1000"}, {"35000", "32767"}},
+    // The counts, the bounds, the bounds' index and the generator, in turn.
+    .failing_allocations = {"FAILING_MALLOC=1", "FAILING_MALLOC=2", "FAILING_MALLOC=3", "FAILING_MALLOC=4"},
+    .out_before_out_of_memory = "",  // every allocation comes before the first byte of output
+    .out_of_memory_status = 1,
 };
 
 std::string reason_of(Output output) {
@@ -246,10 +251,11 @@ TEST_P(SharedBehaviour, ARunThatCannotStartAThreadWritesTheSameBytes) {
 }
 
 TEST_P(SharedBehaviour, OutOfMemoryIsReportedNotFollowed) {
+    if (std::string(SANITIZER_RUNTIME_PATH) != "") GTEST_SKIP() << sanitizer_owns_malloc;
     for (const Arguments& arguments : GetParam().out_of_memory_runs) {
         for (const std::string& failing : GetParam().failing_allocations) {
             RunOptions options;
-            options.preload = {FAILING_NEW_PATH};
+            options.preload = {FAILING_MALLOC_PATH};
             options.environment = {failing};
             const RunResult result = run(arguments, options);
             EXPECT_EQ(result.out, GetParam().out_before_out_of_memory) << failing << shown(arguments);
@@ -259,15 +265,52 @@ TEST_P(SharedBehaviour, OutOfMemoryIsReportedNotFollowed) {
     }
 }
 
+// A long run's second thread starts on processors of its own, set in its
+// start attributes: no running thread's processors are changed, so the first
+// thread can never be moved in the second's place when that has already
+// ended (a thread id of 0 names the caller).
+TEST_P(SharedBehaviour, NoRunningThreadHasItsProcessorsChanged) {
+    RunOptions options;
+    options.preload = {RECORDING_AFFINITY_PATH};
+    options.output = Output::null_device;
+    for (const Arguments& arguments : {GetParam().drawn_beside, GetParam().completed}) {
+        const RunResult result = run(arguments, options);
+        EXPECT_EQ(result.err, "") << shown(arguments);
+        EXPECT_EQ(result.status, 0) << shown(arguments);
+    }
+}
+
+// The programs allocate with malloc, so a new that fails, throwing or not,
+// leaves every run whole, the thread's start included.
+TEST_P(SharedBehaviour, AFailingNewLeavesTheRunWhole) {
+    for (const char* failing : {"FAILING_NEW=object", "FAILING_NEW=array"}) {
+        RunOptions options;
+        options.preload = {FAILING_NEW_PATH};
+        options.environment = {failing};
+        const RunResult completed = run(GetParam().completed, options);
+        EXPECT_EQ(completed.out, GetParam().completed_out()) << failing;
+        EXPECT_EQ(completed.err, "") << failing;
+        EXPECT_EQ(completed.status, 0) << failing;
+        options.clock = 1766400000;
+        const RunResult beside = run(GetParam().drawn_beside, options);
+        RunOptions plain;
+        plain.clock = 1766400000;
+        EXPECT_EQ(beside.out, run(GetParam().drawn_beside, plain).out) << failing;
+        EXPECT_EQ(beside.err, "") << failing;
+        EXPECT_EQ(beside.status, 0) << failing;
+    }
+}
+
 // Output lost before memory runs out is reported after it, and the run ends
 // with the lost-output status; with nothing written yet, nothing is lost.
 TEST_P(SharedBehaviour, OutOfMemoryWithTheOutputLost) {
+    if (std::string(SANITIZER_RUNTIME_PATH) != "") GTEST_SKIP() << sanitizer_owns_malloc;
     const bool wrote = !GetParam().out_before_out_of_memory.empty();
     for (const Arguments& arguments : GetParam().out_of_memory_runs) {
         for (const std::string& failing : GetParam().failing_allocations) {
             RunOptions options;
             options.output = Output::full_device;
-            options.preload = {FAILING_NEW_PATH};
+            options.preload = {FAILING_MALLOC_PATH};
             options.environment = {failing};
             const RunResult result = run(arguments, options);
             EXPECT_EQ(result.err,

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -64,7 +65,18 @@ struct Generators {
     // engine's fill.
     std::function<extended(RandomGenerator&, LehmerEngine&)> next_from_engine = nullptr;
     std::function<void(RandomGenerator&, LehmerEngine&, std::span<float>)> fill_from_engine = nullptr;
+    std::string label = {};  // the test's name: the kind and its parameters
 };
+
+// A test name from a kind and its parameters, which GoogleTest allows only
+// letters, digits and underscores: "erlang_m32768_32767".
+std::string label_of(const char* kind, std::initializer_list<long> parameters) {
+    std::string label = kind;
+    for (const long parameter : parameters) {
+        label += parameter < 0 ? "_m" + std::to_string(-parameter) : "_" + std::to_string(parameter);
+    }
+    return label;
+}
 
 // Under an emulator the costly generators run the short lengths only: their
 // stages cost minutes there at the longer ones, which run natively.
@@ -92,17 +104,20 @@ std::vector<Generators> all_generators() {
         all.push_back(with_engine_draws<ExponentialGenerator>(
             {"exponential", [=] { return std::make_unique<ExponentialGenerator>(mean); },
              fill_of<ExponentialGenerator>()}));
+        all.back().label = label_of("exponential", {long(mean)});
     }
     for (const auto& [mean, sd] :
          {std::pair{10.0f, 2.0f}, {-3.0f, -7.0f}, {-32768.0f, 32767.0f}, {0.0f, 0.0f}}) {
         all.push_back(with_engine_draws<NormalGenerator>(
             {"normal", [m = mean, s = sd] { return std::make_unique<NormalGenerator>(m, s); },
              fill_of<NormalGenerator>()}));
+        all.back().label = label_of("normal", {long(mean), long(sd)});
     }
     for (const auto& [a, b] : {std::pair{10.0f, 2.0f}, {-32768.0f, 32767.0f}, {5.0f, 5.0f}}) {
         all.push_back(with_engine_draws<UniformGenerator>(
             {"uniform", [first = a, second = b] { return std::make_unique<UniformGenerator>(first, second); },
              fill_of<UniformGenerator>()}));
+        all.back().label = label_of("uniform", {long(a), long(b)});
     }
     for (const auto& [mean, order] : {std::pair<float, std::int16_t>{10.0f, 2},
                                       {1000.0f, 10},
@@ -113,6 +128,7 @@ std::vector<Generators> all_generators() {
         all.push_back(with_engine_draws<ErlangGenerator>(
             {"erlang", [m = mean, k = order] { return std::make_unique<ErlangGenerator>(m, k); },
              fill_of<ErlangGenerator>(), order >= 300}));
+        all.back().label = label_of("erlang", {long(mean), long(order)});
     }
     return all;
 }
@@ -206,7 +222,7 @@ TEST_P(EachGeneratorFill, DrawsFromAnEngineAsFromTheSharedState) {
 
 INSTANTIATE_TEST_SUITE_P(Generators, EachGeneratorFill, testing::ValuesIn(all_generators()),
                          [](const testing::TestParamInfo<Generators>& param) {
-                             return std::string(param.param.name) + "_" + std::to_string(param.index);
+                             return param.param.label;
                          });
 
 // A source whose modulus, multiplier or scale was changed draws one step at

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kalmir/vertprob/sampler.h"
+#include "kalmir/vertprob/theoretical_variance.h"
 
 namespace {
 

@@ -1,0 +1,156 @@
+// Both programs under real limits, as `ulimit -v` and `ulimit -u` set them:
+// whatever the limit, a run that reaches main ends either complete (the same
+// bytes as without the limit, status 0) or with what it wrote before (the
+// banner or nothing), the out-of-memory report and its status; never by a
+// signal. A thread that cannot be started, for want of memory for its stack
+// or of a process slot, leaves the run to the one-thread path.
+#include <sys/resource.h>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+#include "vertprob_texts.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct LimitedProgram {
+    const char* name;
+    const char* path;
+    Arguments arguments;                   // a run long enough for the second thread
+    std::string out_before_out_of_memory;  // what comes before the report
+    int out_of_memory_status;
+};
+
+void PrintTo(const LimitedProgram& program, std::ostream* out) {
+    *out << program.name;
+}
+
+constexpr long long kib = 1024;
+
+class ResourceLimits : public testing::TestWithParam<LimitedProgram> {
+protected:
+    void SetUp() override {
+        // An emulator or a sanitizer runtime has an address space of its own
+        // making, which the limit would measure instead of the program's.
+        if (std::string(PROGRAM_EMULATOR) != "" || std::string(SANITIZER_RUNTIME_PATH) != "") {
+            GTEST_SKIP() << "the address space is the emulator's or the sanitizer's";
+        }
+        complete_ = run_limited(-1, -1);
+        ASSERT_EQ(complete_.status, 0);
+        ASSERT_EQ(complete_.err, "");
+        // A program built with ThreadSanitizer reserves terabytes for its
+        // shadow memory at start-up.
+        if (!reached_main(run_limited(highest, -1))) {
+            GTEST_SKIP() << "the program needs more than " << highest / kib / kib
+                         << " MiB of address space to start (a sanitizer's shadow memory)";
+        }
+    }
+
+    static constexpr long long highest = 256 * kib * kib;
+
+    RunResult run_limited(long long address_space, long long processes) const {
+        RunOptions options;
+        options.own_stopped_clock = true;  // libfaketime is no part of what is measured
+        options.address_space_limit = address_space;
+        options.process_limit = processes;
+        options.time_limit = 20;
+        return run_program(GetParam().path, GetParam().arguments, options);
+    }
+
+    // Whether a run under a limit reached main: the dynamic loader, which
+    // fails with status 127 and its own message, had room to start it.
+    static bool reached_main(const RunResult& result) { return result.signal == 0 && result.status != 127; }
+
+    // The run's outcome is one of the two allowed; the text says which.
+    std::string outcome(const RunResult& result, long long limit) const {
+        const std::string where = "at " + std::to_string(limit / kib) + " KiB";
+        EXPECT_EQ(result.signal, 0) << where;
+        if (result.status == 0) {
+            EXPECT_EQ(result.out, complete_.out) << where;
+            EXPECT_EQ(result.err, "") << where;
+            return "complete";
+        }
+        EXPECT_EQ(result.status, GetParam().out_of_memory_status) << where << ": " << result.err;
+        EXPECT_EQ(result.out, GetParam().out_before_out_of_memory) << where;
+        EXPECT_EQ(result.err, std::string(GetParam().name) + ": out of memory\n") << where;
+        return "out of memory";
+    }
+
+    RunResult complete_;
+};
+
+// From the smallest limit at which main is reached (found by halving), in
+// steps of 4 KiB across the first 512 KiB, where the heap, the class tables
+// and the stream meet the limit, then of 64 KiB across 12 MiB more, past the
+// second thread's stack (8 MiB).
+TEST_P(ResourceLimits, EveryAddressSpaceLimitGivesTheRunOrTheReport) {
+    long long low = 0;         // main not reached
+    long long high = highest;  // main reached
+    while (high - low > 4 * kib) {
+        const long long middle = (low + high) / 2 / (4 * kib) * (4 * kib);
+        (reached_main(run_limited(middle, -1)) ? high : low) = middle;
+    }
+    std::vector<long long> limits;
+    for (long long limit = high; limit < high + 512 * kib; limit += 4 * kib) limits.push_back(limit);
+    for (long long limit = high + 512 * kib; limit <= high + 12 * kib * kib; limit += 64 * kib)
+        limits.push_back(limit);
+
+    std::string last;
+    long long from = high;
+    std::string ranges;
+    for (const long long limit : limits) {
+        const RunResult result = run_limited(limit, -1);
+        ASSERT_TRUE(reached_main(result))
+            << "main not reached at " << limit / kib << " KiB, but at " << high / kib << " KiB";
+        const std::string now = outcome(result, limit);
+        if (now != last && !last.empty()) {
+            ranges +=
+                "  " + std::to_string(from / kib) + "-" + std::to_string(limit / kib - 4) + " KiB: " + last;
+            from = limit;
+        }
+        last = now;
+    }
+    ranges += "  " + std::to_string(from / kib) + "-" + std::to_string(limits.back() / kib) + " KiB: " + last;
+    EXPECT_EQ(last, "complete");
+    RecordProperty("ranges", ranges);
+    std::printf("%s under RLIMIT_AS:%s\n", GetParam().name, ranges.c_str());
+}
+
+// No process slot for the thread (a limit of 1: the program alone), one for
+// it, and more: the same complete run each time.
+TEST_P(ResourceLimits, EveryProcessLimitGivesTheWholeRun) {
+    for (const long long processes : {1LL, 2LL, 16LL}) {
+        const RunResult result = run_limited(-1, processes);
+        EXPECT_EQ(outcome(result, -kib), "complete") << processes << " processes";
+    }
+}
+
+const LimitedProgram vertprob{
+    .name = "VERTPROB",
+    .path = VERTPROB_PATH,
+    .arguments = {"5000", "e"},
+    .out_before_out_of_memory = vertprob_texts::banner,
+    .out_of_memory_status = 255,
+};
+
+const LimitedProgram fitklass{
+    .name = "FITKLASS",
+    .path = FITKLASS_PATH,
+    .arguments = {"35000", "32767"},  // the largest tables
+    .out_before_out_of_memory = "",
+    .out_of_memory_status = 1,
+};
+
+std::string program_name(const testing::TestParamInfo<LimitedProgram>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ResourceLimits, testing::Values(vertprob, fitklass), program_name);
+
+}  // namespace

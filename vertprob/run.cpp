@@ -1,0 +1,192 @@
+#include "kalmir/vertprob/run.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <span>
+
+#include "kalmir/console/decimal_counter.h"
+#include "kalmir/console/internal/stream_buffer.h"
+#include "kalmir/random/internal/blocks.h"
+#include "kalmir/random/precision.h"
+#include "kalmir/vertprob/drawing_thread.h"
+#include "kalmir/vertprob/texts.h"
+#include "kalmir/vertprob/theoretical_variance.h"
+
+namespace kalmir::vertprob {
+
+namespace {
+
+// The progress text of a draw: "   \r" and the running count.
+constexpr char progress_text[] = "   \r";
+constexpr std::size_t progress_size = sizeof progress_text - 1;
+constexpr std::size_t progress_room = progress_size + DecimalCounter::max_store;
+
+// The progress text through the stream's items, at the buffer's end. Out of
+// line, with the count passed by value, so that the loop's count never has
+// its address taken and stays in registers.
+[[gnu::noinline]] void write_progress(ConsoleStream& out, DecimalCounter drawn) {
+    out << progress_text << drawn;
+}
+
+// The texts of count draws after the ones counted so far; returns the count.
+// The count is kept in locals and each text is stored straight into the
+// stream's buffer while it has room for a whole one; at its end a text goes
+// through the stream's items, which write the same blocks.
+DecimalCounter write_texts(ConsoleStream& stream, DecimalCounter drawn, std::int32_t count) {
+    std::span<char> room = detail::free_space(stream);
+    char* out = room.data();
+    std::size_t left = room.size();
+    for (std::int32_t k = 0; k < count; ++k) {
+        drawn.increment();
+        if (left >= progress_room) {
+            std::memcpy(out, progress_text, progress_size);
+            const std::size_t size = progress_size + drawn.write_to(out + progress_size);
+            out += size;
+            left -= size;
+        } else {
+            detail::commit(stream, room.size() - left);
+            write_progress(stream, drawn);
+            room = detail::free_space(stream);
+            out = room.data();
+            left = room.size();
+        }
+    }
+    detail::commit(stream, room.size() - left);
+    return drawn;
+}
+
+// Adds the values to the sums in turn, the sums held in locals.
+void add_values(std::span<const float> values, extended centre, SampleSums& sums) {
+    float sum = sums.sum;
+    float square_sum = sums.square_sum;
+    for (const float x : values) {
+        const extended deviation = widen(x) - centre;
+        square_sum = add_to_single(square_sum, deviation * deviation);
+        sum = add_to_single(sum, widen(x));
+    }
+    sums.sum = sum;
+    sums.square_sum = square_sum;
+}
+
+// The draws come a block at a time: from a generator's fill, and, in one
+// thread, between the texts.
+constexpr std::int32_t block = 256;
+
+// Adds count draws to the sums, a block at a time from the generator's fill,
+// which gives the values of successive next() calls.
+template <class Generator>
+void add_sample(Generator& generator, std::int32_t count, extended centre, SampleSums& sums) {
+    float values[block];
+    for (std::int32_t left = count; left > 0; left -= block) {
+        const auto run = static_cast<std::size_t>(left < block ? left : block);
+        detail::fill(generator, std::span<float>(values, run));
+        add_values(std::span<const float>(values, run), centre, sums);
+    }
+}
+
+template <class Generator>
+SampleSums sum_sample_of(Generator& generator, std::int32_t count, float centre) {
+    SampleSums sums;
+    add_sample(generator, count, widen(centre), sums);
+    return sums;
+}
+
+// From this many draws on, the sample is drawn in a thread of its own: below
+// it, starting one would cost more than it saves.
+constexpr std::int32_t draw_beside_from = 4096;
+
+// The sums of the sample with its progress text written. A long sample is
+// drawn in a second thread while this one writes, so that a run takes about
+// as long as the longer of the two; the stream is used by this thread only,
+// and the shared seed by the other until it ends.
+template <class Generator>
+SampleSums draw_with_progress(Generator& generator, std::int32_t count, float centre) {
+    SampleSums sums;
+    auto draw = [&] { sums = sum_sample_of(generator, count, centre); };
+    DrawingThread drawing;
+    if (count >= draw_beside_from && drawing.start(draw)) {
+        write_texts(console, DecimalCounter{0}, count);
+        drawing.join();
+        return sums;
+    }
+    // In this thread, a block of draws and then its texts, so that the texts
+    // keep pace with the draws, as a reader watching them expects.
+    const extended wide_centre = widen(centre);
+    DecimalCounter drawn{0};
+    for (std::int32_t left = count; left > 0; left -= block) {
+        const std::int32_t run = left < block ? left : block;
+        add_sample(generator, run, wide_centre, sums);
+        drawn = write_texts(console, drawn, run);
+    }
+    return sums;
+}
+
+// The mean and the empirical variance of the sums.
+void write_results_of(const SampleSums& sums, std::int32_t count) {
+    const float mean = to_single(widen(sums.sum) / widen(count));
+    // count - 1 wraps as a 32-bit integer, so the most negative count divides
+    // by 2^31 - 1 rather than overflowing.
+    const auto divisor = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) - 1u);
+    const float variance = to_single(widen(sums.square_sum) / widen(divisor));
+    write_results(mean, variance);
+}
+
+// The run with a generator of the chosen type, made from parameters. The
+// generator is allocated with malloc, not new: a failed new reports through an
+// exception, which itself needs memory, and libstdc++'s nothrow new is the
+// throwing one caught, so with memory short it could end in std::terminate
+// instead of the report.
+template <class Generator, class... Parameters>
+int write_run_with(const Request& request, float centre, Parameters... parameters) {
+    void* const storage = std::malloc(sizeof(Generator));
+    if (storage == nullptr) {
+        report_out_of_memory();
+        return out_of_memory_status;
+    }
+    auto* const generator = new (storage) Generator(parameters...);
+    write_header(request);
+    const SampleSums sums = draw_with_progress(*generator, request.count, centre);
+    write_results_of(sums, request.count);
+    generator->~Generator();
+    std::free(storage);
+    return done_status;
+}
+
+}  // namespace
+
+int write_run(const Request& request) {
+    const std::int16_t p1 = request.parameter1;
+    const std::int16_t p2 = request.parameter2;
+    const auto mean = static_cast<float>(p1);
+    switch (request.distribution) {
+    case Distribution::exponential: return write_run_with<ExponentialGenerator>(request, mean, mean);
+    case Distribution::normal:
+        return write_run_with<NormalGenerator>(request, mean, mean, static_cast<float>(p2));
+    case Distribution::erlang: return write_run_with<ErlangGenerator>(request, mean, mean, p2);
+    case Distribution::uniform:
+        return write_run_with<UniformGenerator>(request, uniform_centre(p1, p2), mean,
+                                                static_cast<float>(p2));
+    }
+    return done_status;
+}
+
+SampleSums sum_sample(ExponentialGenerator& generator, std::int32_t count, float centre) {
+    return sum_sample_of(generator, count, centre);
+}
+SampleSums sum_sample(NormalGenerator& generator, std::int32_t count, float centre) {
+    return sum_sample_of(generator, count, centre);
+}
+SampleSums sum_sample(UniformGenerator& generator, std::int32_t count, float centre) {
+    return sum_sample_of(generator, count, centre);
+}
+SampleSums sum_sample(ErlangGenerator& generator, std::int32_t count, float centre) {
+    return sum_sample_of(generator, count, centre);
+}
+
+void write_progress_texts(ConsoleStream& stream, std::int32_t count) {
+    write_texts(stream, DecimalCounter{0}, count);
+}
+
+}  // namespace kalmir::vertprob

@@ -1,0 +1,23 @@
+// The theoretical variances VERTPROB's header shows, from the parameters as
+// read, each at the width it is written with.
+#pragma once
+
+#include <cstdint>
+
+namespace kalmir::vertprob {
+
+// p1 squared, exact (at most 2^30).
+std::int32_t exponential_variance(std::int16_t mean);
+// p2 squared, exact.
+std::int32_t normal_variance(std::int16_t deviation);
+// (p1 / k)^2 * k for the order k the generator draws with (1 for an order of
+// 0 or less): quotient and products in extended precision, rounded once to
+// single.
+float erlang_variance(std::int16_t mean, std::int16_t order);
+// (p2 - p1)^2 / 12: the square exact, the quotient in extended precision,
+// rounded once to double.
+double uniform_variance(std::int16_t bound1, std::int16_t bound2);
+// The uniform distribution's centre, (p1 + p2) / 2 rounded to single.
+float uniform_centre(std::int16_t bound1, std::int16_t bound2);
+
+}  // namespace kalmir::vertprob
