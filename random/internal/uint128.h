@@ -21,8 +21,8 @@ struct Uint128 {
     }
     // Modulo 2^128.
     friend constexpr Uint128 operator+(Uint128 a, Uint128 b) {
-        const std::uint64_t low = a.low + b.low;
-        return {a.high + b.high + (low < a.low ? 1u : 0u), low};
+        const std::uint64_t sum_low = a.low + b.low;
+        return {a.high + b.high + (sum_low < a.low ? 1u : 0u), sum_low};
     }
     friend constexpr Uint128 operator-(Uint128 a, Uint128 b) {
         return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low};
