@@ -45,14 +45,36 @@ Function next(const char* name, Function fallback) {
     return found != nullptr ? found : fallback;
 }
 
+void start_counting() {
+    if (const char* chosen = std::getenv("FAILING_MALLOC")) failing_from = std::strtol(chosen, nullptr, 10);
+    in_main = true;
+}
+
+#if defined(__powerpc__)
+// PowerPC's start of the program takes main, with a fourth argument, in a
+// table of the program's start code.
+struct StartupInfo {
+    void* sda_base;
+    int (*main)(int, char**, char**, void*);
+    int (*init)(int, char**, char**, void*);
+    void (*fini)();
+};
+
+int (*program_main)(int, char**, char**, void*) = nullptr;
+
+int counting_main(int argc, char** argv, char** environment, void* auxiliary) {
+    start_counting();
+    return program_main(argc, argv, environment, auxiliary);
+}
+#else
 using Main = int (*)(int, char**, char**);
 Main program_main = nullptr;
 
 int counting_main(int argc, char** argv, char** environment) {
-    if (const char* chosen = std::getenv("FAILING_MALLOC")) failing_from = std::strtol(chosen, nullptr, 10);
-    in_main = true;
+    start_counting();
     return program_main(argc, argv, environment);
 }
+#endif
 
 }  // namespace
 
@@ -98,7 +120,21 @@ int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
 }
 
 // The C library's start of the program: main is wrapped, so that the counting
-// starts there.
+// starts there. On PowerPC main comes in a read-only table, so a copy of it
+// with the wrapper goes on (the start never returns: the copy outlives its
+// use).
+#if defined(__powerpc__)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the C library's name
+int __libc_start_main(int argc, char** argv, char** environment, void* auxiliary, void (*rtld_fini)(),
+                      StartupInfo* info, char** stack_on_entry) {
+    using Start = int (*)(int, char**, char**, void*, void (*)(), StartupInfo*, char**);
+    const auto start = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "__libc_start_main"));
+    StartupInfo wrapped = *info;
+    program_main = info->main;
+    wrapped.main = &counting_main;
+    return start(argc, argv, environment, auxiliary, rtld_fini, &wrapped, stack_on_entry);
+}
+#else
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the C library's name
 int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*fini)(), void (*rtld_fini)(),
                       void* stack_end) {
@@ -107,5 +143,6 @@ int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*f
     program_main = main;
     return start(&counting_main, argc, argv, init, fini, rtld_fini, stack_end);
 }
+#endif
 
 }  // extern "C"
