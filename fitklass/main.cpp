@@ -8,6 +8,7 @@
 // K - 2 sqrt K to K + 2 sqrt K and the chi-square statistic of the run.
 
 #include "kalmir/console/console_stream.h"
+#include "kalmir/console/program_status.h"
 #include "kalmir/fitklass/command_line.h"
 #include "kalmir/fitklass/run.h"
 #include "kalmir/fitklass/texts.h"
@@ -24,14 +25,6 @@ int main(int argc, char** argv) {
         status = write_run(command_line.request);
     }
 
-    // Output that could not be written ends the run with status 2, whatever
-    // it gave, after the report. The pending bytes are written first, here
-    // rather than at exit, so that their loss counts too.
-    constexpr int lost_output_status = 2;
-    kalmir::console.flush();
-    if (kalmir::console.failed()) {
-        kalmir::report_write_error(kalmir::console.error_number());
-        return lost_output_status;
-    }
-    return status;
+    // Status 2 instead where the output could not be written.
+    return kalmir::status_after_output(status);
 }

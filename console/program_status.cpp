@@ -1,0 +1,16 @@
+#include "kalmir/console/program_status.h"
+
+#include "kalmir/console/console_stream.h"
+
+namespace kalmir {
+
+int status_after_output(int status) {
+    console.flush();
+    if (console.failed()) {
+        report_write_error(console.error_number());
+        return lost_output_status;
+    }
+    return status;
+}
+
+}  // namespace kalmir
