@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The class of a unit draw for K classes: the search the chi-square test uses,
 // and the straightforward scan it replaces.
 #include <benchmark/benchmark.h>

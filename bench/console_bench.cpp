@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number texts over a spread of values, and the console stream's items as
 // the programs' progress lines use them.
 #include <benchmark/benchmark.h>

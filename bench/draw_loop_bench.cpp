@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compute of VERTPROB's draw loop per draw, with the bytes handed to a
 // write that does nothing: each generator's fill, the state steps, the running
 // count, the sample's sums and the progress text, both together per letter,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One draw of each generator, and the uniform source beside the standard
 // library's generator of the same sequence; each beside the same draw from a
 // caller's engine (the _engine benchmarks), which should cost no more, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's logarithm beside the C library's, on unit draws k 2^-31:
 // throughput (independent inputs) and latency (each input waits for the
 // previous result).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of a whole program run: writes a recorded output to standard
 // output with the console stream's own pattern of write calls, and nothing
 // else. The recording is mapped with its pages read in before the first write,

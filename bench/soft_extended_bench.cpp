@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software extended type against the x87's long double, per operation:
 // each iteration runs the operation over 1024 operand pairs of mixed
 // magnitudes, so the figures are per 1024 operations.

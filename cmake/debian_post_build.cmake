@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack after the packages are made (CPACK_POST_BUILD_SCRIPTS), for
 # what CPack's DEB generator cannot say itself:
 #

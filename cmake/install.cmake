@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts under the prefix, in the three components of the
 # Debian packages (cmake --install --component NAME installs one):
 #

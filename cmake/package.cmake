@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian packages of the installed tree, one a component (cmake/install.cmake):
 #
 #   kalmir_<version>-1_<arch>.deb         VERTPROB and FITKLASS, their manual pages

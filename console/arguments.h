@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the programs' positional command-line arguments.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/console/console_stream.h"
 
 #include <sys/stat.h>

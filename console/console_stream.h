@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console stream: every byte either program shows goes through it.
 //
 // Items are text, characters, integers, reals and ends of line. Every line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A count from 0 to 2^31 - 1 kept as its decimal text, for the running counts
 // of the progress texts: incremented in place, one addition a step, and
 // written as the bytes integer_text gives for the same value.

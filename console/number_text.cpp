@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/console/number_text.h"
 
 #include "kalmir/console/real_text_steps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact texts of the console stream's numbers.
 #pragma once
 

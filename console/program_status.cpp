@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/console/program_status.h"
 
 #include "kalmir/console/console_stream.h"

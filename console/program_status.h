@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How both programs end: the status of their run, or the lost-output status
 // where their output could not be written. Part of the programs' support, not
 // of the library, which leaves the status to its user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of the real-text rule (real_text in number_text.h), each on its
 // own: the decimal exponent estimate, and the scaling and rounding of a
 // magnitude before its digits are written. For the rule's code and its tests.

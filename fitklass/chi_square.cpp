@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/fitklass/chi_square.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chi-square statistic of FITKLASS's test, a pure function of the class
 // counts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The classes of the chi-square test: K equal-width classes of the unit
 // interval whose upper bounds are accumulated in single precision,
 // b(0) = w and b(j) = w + b(j - 1), with w = 1 / K rounded to single precision.

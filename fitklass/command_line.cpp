@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/fitklass/command_line.h"
 
 #include "kalmir/console/arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FITKLASS's command line: the count of draws and the count of classes, read
 // without writing anything.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FITKLASS: a chi-square test of the uniform source over K equal-width classes
 // of the unit interval.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/fitklass/run.h"
 
 #include <cstddef>

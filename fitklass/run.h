@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FITKLASS's run of a test the command line asked for.
 #pragma once
 

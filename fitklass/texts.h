@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FITKLASS's texts on standard output, in the order a run writes them.
 #pragma once
 

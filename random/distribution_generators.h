@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The distribution generators built on the uniform source: exponential,
 // normal (polar method), Erlang and constant variates. Each next() draws only
 // through unit_draw, so every object advances the one shared state; each

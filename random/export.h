@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mark of the library's interface. The library is built with hidden
 // visibility, so a shared libkalmir exports only what carries this mark: the
 // classes and functions of the public headers. It changes nothing for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/random/lehmer_engine.h"
 
 #include <istream>

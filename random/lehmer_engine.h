@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Lehmer state of the caller's own: the uniform source's step (modulus
 // 2^31 - 1, multiplier 7^5) on a state that belongs to one object, as a C++
 // random number engine. It gives the values of std::minstd_rand0 seeded alike,

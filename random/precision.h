@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The precision model of the arithmetic: every real computation is done in
 // the extended format (the x87 80-bit one: 64-bit significand, 15-bit
 // exponent, round to nearest even), and a value becomes float or double only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The uniform source of the generator family: a multiplicative congruential
 // (Lehmer) generator with modulus 2^31 - 1 and multiplier 7^5, whose single
 // state is shared by every generator object of the program.

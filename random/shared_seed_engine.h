@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared uniform source as a standard uniform random bit generator, so
 // that <random> distributions, std::shuffle and the like draw from the same
 // state as the library's generators:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // known_answers: writes the generators' known answers, the contents of
 // tests/known_answers/generators.txt, to standard output. A developer's tool,
 // not installed:

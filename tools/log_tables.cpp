@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes random/internal/log_tables.inc, the constant tables of the
 // logarithm (random/internal/log.cpp), to standard output, computed with MPFR
 // at 320 bits:
@@ -169,6 +170,7 @@ int main() {
         }
     }
 
+    std::printf("// SPDX-License-Identifier: MIT\n");
     std::printf("// Written by tools/log_tables.cpp: regenerate, do not edit.\n");
     std::printf("//\n");
     std::printf("// What the error bounds of log.cpp rest on: the largest |z| of any cell is %a;\n",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/vertprob/command_line.h"
 
 #include "kalmir/console/arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VERTPROB's command line: the count, the letter of the distribution and its
 // two parameters, read without writing anything.
 #pragma once

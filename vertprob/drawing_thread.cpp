@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/vertprob/drawing_thread.h"
 
 #include <sched.h>

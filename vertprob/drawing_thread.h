@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second thread a long sample is drawn in. Started with pthread_create,
 // which reports every failure (no memory for the stack, no more threads) as
 // a status: nothing is thrown and nothing allocated that a failure would have

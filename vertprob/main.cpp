@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VERTPROB: draws variates from one of four distributions and writes the
 // theoretical variance, the sample mean and the empirical variance of the
 // sample about the theoretical mean.

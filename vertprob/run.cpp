@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/vertprob/run.h"
 
 #include <cstddef>

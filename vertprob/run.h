@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VERTPROB's run of a sample the command line asked for, and the two halves
 // of its drawing, which the benchmarks time apart.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/vertprob/texts.h"
 
 #include "kalmir/console/console_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/vertprob/theoretical_variance.h"
 
 #include "kalmir/random/precision.h"

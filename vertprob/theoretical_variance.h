@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The theoretical variances VERTPROB's header shows, from the parameters as
 // read, each at the width it is written with.
 #pragma once

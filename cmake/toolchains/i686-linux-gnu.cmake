@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 32-bit x86 Linux with Debian's g++-i686-linux-gnu; the tests
 # run under qemu-user, with the target's libraries from the cross toolchain's
 # tree. long double is the x87 format there. What the arithmetic and the ABI

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit little-endian POWER Linux with Debian's
 # g++-powerpc64le-linux-gnu; the tests run under qemu-user, with the target's
 # libraries from the cross toolchain's tree. long double is IBM double-double

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit RISC-V Linux with Debian's g++-riscv64-linux-gnu; the
 # tests run under qemu-user, with the target's libraries from the cross
 # toolchain's tree. long double is IEEE binary128 (passed in integer

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit IBM Z Linux with Debian's g++-s390x-linux-gnu; the
 # tests run under qemu-user, with the target's libraries from the cross
 # toolchain's tree. The one big-endian target: every byte-order assumption of

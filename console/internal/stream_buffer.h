@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console stream's buffer, for a loop that stores many small items itself
 // (VERTPROB's progress texts): not part of the stream's interface.
 #pragma once

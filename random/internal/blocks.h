@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs' blocked draws: the states of the standard source computed
 // ahead, and each generator's fill, which gives the values of successive
 // next() calls a block at a time. Not part of the interface: VERTPROB and

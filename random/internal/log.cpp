@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The correctly rounded logarithm, in two phases (Ziv's strategy): a fast
 // phase in double arithmetic that decides almost every input, and an accurate
 // phase in integers for the few whose result its rounding test cannot decide.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ln(x): the natural logarithm of a double, correctly rounded to nearest (ties to even) for every double,
 // with the same bits on every IEEE-754 platform; ln(+-0) = -inf, ln(x < 0) = NaN, ln(+inf) = +inf, ln(NaN) =
 // NaN.

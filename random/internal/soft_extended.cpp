@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/random/internal/soft_extended.h"
 
 #include <bit>

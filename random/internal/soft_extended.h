@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The x87 80-bit extended format in software, for targets whose long double is
 // another format: a sign, a 15-bit exponent (bias 16383) and a 64-bit
 // significand with an explicit integer bit. Every operation gives the x87's

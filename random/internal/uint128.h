@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An unsigned 128-bit integer of two 64-bit halves, for the exact sums,
 // products and quotients of the logarithm's accurate phase and of the
 // software extended format. Written out in 64-bit operations where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two sources a generator's variate arithmetic draws its unit draws from,
 // so that the arithmetic is written once, as a template over the source: the
 // shared state through the generator's own unit_draw(), or a caller's engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program of another project that uses the installed library: it draws from
 // a state it sets, through a generator's unit draw, a generator's next, the
 // standard-library engine and an engine of its own, and checks every value against std::minstd_rand0,

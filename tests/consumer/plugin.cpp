@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shared object of another project that links the static library: it links
 // only if the library is position-independent. Draws the state after seed 1.
 #include <kalmir/random/shared_seed_engine.h>

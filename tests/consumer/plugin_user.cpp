@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls the plugin, which holds the static library: the first state after
 // seed 1 is the multiplier, 16807. Ends with 0 if so.
 #include <cstdint>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A plain toolchain file for 32-bit x86, as another project or a distribution
 # writes one: the cross compiler and the target's tree, no flag and no
 # emulator. tests/cross/plain-toolchain builds the library and its consumers

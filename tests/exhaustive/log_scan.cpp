@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares kalmir::detail::ln with MPFR's correctly rounded logarithm for all
 // 2^31 - 1 unit draws k 2^-31 and all floats in (0, 1), in 8 threads, and
 // counts where the C library's log differs from the correctly rounded value

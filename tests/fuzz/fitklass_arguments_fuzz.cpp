@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FITKLASS's command-line step on any argument vector: it must end in a
 // message with status 1, or in a test of 100 to 35000 draws in 11 or more
 // classes, no more classes than draws. Tests of up to 2000 draws are run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The argument vector a fuzzing input stands for: the input split at its NUL
 // bytes, after the program name, as the operating system would pass it.
 #pragma once

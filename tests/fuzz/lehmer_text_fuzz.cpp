@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the engine's text reader: any text read into a LehmerEngine must be
 // accepted exactly when a plain reading of the text form accepts it, give the
 // state that reading gives, leave the engine unchanged when refused, and what

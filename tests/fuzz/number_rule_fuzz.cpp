@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the number rule: any text, read by argument_number and narrowed by
 // low_16_bits, must give what a plain reading of the rule gives.
 //

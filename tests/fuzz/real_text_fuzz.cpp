@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the real-text rule: any float or double bit pattern (the first 4 or
 // 8 bytes of the input), written as the console stream writes it, must give a
 // text of the rule's form, in the notation the rule chooses, whose value lies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VERTPROB's command-line step on any argument vector: it must end in the
 // usage text or a message, or in a sample of a count other than 0 and 1. A
 // sample is drawn with its count bounded, so that each input stays quick, and

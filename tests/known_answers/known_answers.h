@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generators' known answers: for each case of a table (a generator, its
 // parameters, a start state and a count) what its draws give, as one line of
 // text, the same on every build. tests/known_answers/generators.txt holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a program under test: when FAILING_MALLOC is a number N, the
 // N-th allocation the C library's allocator is asked for from main on (by
 // malloc, calloc, realloc, aligned_alloc, posix_memalign or memalign), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a program under test: operator new, nothrow and throwing,
 // fails when FAILING_NEW names it ("object" or "array"), so that a test can
 // show what a program does when new finds no memory. Otherwise it hands the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a program under test: no thread can be started, as when the
 // process may have no more, so pthread_create fails with EAGAIN. Also loaded
 // into every program run under an emulator that would hang in pthread_create

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a program under test: every call that changes a thread's
 // processors after it runs (sched_setaffinity, pthread_setaffinity_np) is
 // written to standard error and then made. A thread's processors set in its

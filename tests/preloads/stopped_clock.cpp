@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a program under test where libfaketime cannot be (a cross
 // build run under qemu-user): every clock of the C library reads the second
 // that STOPPED_CLOCK_SECONDS gives, 0 without it. Built for each target, it

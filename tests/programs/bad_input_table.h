@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the bad-command-line tables of both programs share: the odd arguments
 // they pass, the rows of the number rule, and the running of a table of rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FITKLASS end to end with command lines a user gets wrong: missing, empty,
 // blank and extra arguments, signs alone, numbers that wrap, bytes above 0x7F
 // and the longest argument Linux passes; and the short texts on every kind of

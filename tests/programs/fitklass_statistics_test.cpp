@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FITKLASS as a statistical instrument: over many clock seconds, its statistic
 // must follow the chi-square law it is compared with. A run with a broken
 // class search still prints a plausible number; only the spread of many runs

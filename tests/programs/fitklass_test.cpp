@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FITKLASS end to end: the built program, its exact bytes and its exit status.
 #include <csignal>
 #include <string>

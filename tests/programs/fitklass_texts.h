@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What FITKLASS writes, byte for byte, and the statistic a run from
 // shared_seed = 1 must reach, for the end-to-end tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole VERTPROB runs against the files in tests/golden, which the reference
 // program in tests/reference worked out from the arithmetic rules alone: one
 // run per file, its clock and arguments read from the file's name.

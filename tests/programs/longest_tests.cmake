@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by CTest after the discovered tests. The tests that run for seconds
 # under an emulator (most take a tenth of one), with their costs there:
 # started first, they run beside the short ones. Without the timings of an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a built program as a user would: its own process, an argument vector,
 // standard output on a file, pipe, terminal or device, and the clock stopped at
 // a chosen second (by libfaketime, or in a cross build under its emulator by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both programs under real limits, as `ulimit -v` and `ulimit -u` set them:
 // whatever the limit, a run that reaches main ends either complete (the same
 // bytes as without the limit, status 0) or with what it wrote before (the

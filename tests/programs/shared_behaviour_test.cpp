@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both programs do alike, end to end: lost output (a full device, a
 // closed standard output, a pipe nobody reads, with SIGPIPE ignored or not, a
 // reader that stops early), the clock seconds that would zero the state, a

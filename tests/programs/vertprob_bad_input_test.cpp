@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VERTPROB end to end with command lines a user gets wrong: too few or too many
 // arguments, empty and blank ones, signs alone, numbers that wrap, bytes above
 // 0x7F, the longest argument Linux passes and every possible letter byte; and

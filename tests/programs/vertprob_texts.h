@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What VERTPROB writes, byte for byte: the banner, the usage text, the
 // messages and the pieces of a run, for the end-to-end tests.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Independent reference model of VERTPROB, used to write its golden outputs.
 
 Usage:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One part of the exhaustive variate scan: for every state in [first, last]
 // (within 1 to 2^31 - 2) the variate that each generator draws from it, its
 // extended bits folded into one hash per chunk of 2^24 states. Printed as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An unnamed temporary file for a test's output, and reading it back.
 #pragma once
 

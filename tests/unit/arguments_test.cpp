@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/console/arguments.h"
 
 #include <cstdint>

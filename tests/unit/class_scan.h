@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference for the class search: the straightforward scan of the
 // classes' upper bounds, K steps for a draw in the last class. Used by the
 // tests and the benchmarks only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/fitklass/class_search.h"
 #include "kalmir/random/random_generator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/console/decimal_counter.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/random/distribution_generators.h"
 
 #include <cmath>

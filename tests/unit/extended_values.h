@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' view of the library's extended values, whichever type holds them
 // (the x87's long double, or the software type): exact conversion to long
 // double, which holds every extended value (it is the x87 format itself on x86

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blocked draws against the serial ones: each fill must give the values
 // of successive next() calls, rounded to single precision as the sampler
 // stores them, and leave the shared state where those calls leave it.

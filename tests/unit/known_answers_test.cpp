@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every build against the known answers of tests/known_answers/generators.txt:
 // the hardware extended type, the software one, and every cross target under
 // its emulator must give its lines exactly, each generator's values from each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The caller's own Lehmer engine against std::minstd_rand0, the standard
 // library's engine of the same sequence: seeding, draws, discard, text form;
 // the replications built on discard, the shared state's seeding by the same

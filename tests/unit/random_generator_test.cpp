@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/random/random_generator.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kalmir/random/shared_seed_engine.h"
 
 #include <algorithm>

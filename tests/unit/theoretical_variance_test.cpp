@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VERTPROB's theoretical variances, as pure functions of the parameters; the
 // expected values are the reference's (tests/reference), worked out in exact
 // rationals rounded as the precision model says.

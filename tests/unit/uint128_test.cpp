@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 128-bit integer helper at the carries and borrows of its halves. Its
 // products and quotients take the hardware's 128-bit type where the compiler
 // has one and 32-bit halves elsewhere (the i686 build): the same table checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the tests run under an emulator: the cross builds define
 // KALMIR_TESTS_UNDER_EMULATOR for the unit tests. There the few tests whose
 // long loops cost minutes (the extended format in software, every instruction

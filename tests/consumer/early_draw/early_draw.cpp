@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "early_draw.h"
 
 #include <kalmir/random/distribution_generators.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a consumer's namespace-scope object saw when it drew in its
 // constructor, during the program's dynamic initialisation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A consumer whose own namespace-scope object (early_draw.cpp) draws in its
 // constructor: the library must have seeded the shared state from the clock
 // before that, whichever way the objects and the library are linked.
