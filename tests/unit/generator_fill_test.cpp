@@ -222,9 +222,7 @@ TEST_P(EachGeneratorFill, DrawsFromAnEngineAsFromTheSharedState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, EachGeneratorFill, testing::ValuesIn(all_generators()),
-                         [](const testing::TestParamInfo<Generators>& param) {
-                             return param.param.label;
-                         });
+                         [](const testing::TestParamInfo<Generators>& param) { return param.param.label; });
 
 // A source whose modulus, multiplier or scale was changed draws one step at
 // a time, as next() does.
