@@ -11,19 +11,24 @@
 # the discovered lists first (KALMIR_DISCOVERED_TESTS, the files
 # gtest_discover_tests wrote), and a name not found is a failing test of its
 # own, longest_tests.every_name_exists.
+# The unit tests', then the end-to-end tests' (built in a cross build only on
+# request, KALMIR_PROGRAM_TESTS_BUILT).
 set(costs
-  10 VertprobBadInput.OnlyEightLetterBytesStartARun
-  10 FitklassStatistics.HundredClassesFollowTheChiSquareLaw
   10 [=[Generators/EachGeneratorFill.GivesTheValuesOfSuccessiveNextCalls/erlang_m32768_32767  # GetParam() = erlang]=]
   4 DistributionMoments.LargeSamplesShowTheTheoreticalMoments
-  4 FitklassBadInput.TheClassCountIsReadByTheNumberRule
-  3 FitklassBadInput.TheCountIsReadByTheNumberRule
-  3 VertprobBadInput.TheCountIsReadByTheNumberRule
-  3 VertprobBadInput.TheFirstParameterIsReadByTheNumberRule
-  3 VertprobBadInput.TheSecondParameterIsReadByTheNumberRule
-  3 [=[Programs/SharedBehaviour.AClockThatWouldZeroTheStateStartsOneSecondLater/VERTPROB  # GetParam() = VERTPROB]=]
   3 SequenceHash.EqualsTheX87Hardware
   3 UniformSource.AgreesWithTheStandardMinimalGenerator)
+if(KALMIR_PROGRAM_TESTS_BUILT)
+  list(APPEND costs
+    10 VertprobBadInput.OnlyEightLetterBytesStartARun
+    10 FitklassStatistics.HundredClassesFollowTheChiSquareLaw
+    4 FitklassBadInput.TheClassCountIsReadByTheNumberRule
+    3 FitklassBadInput.TheCountIsReadByTheNumberRule
+    3 VertprobBadInput.TheCountIsReadByTheNumberRule
+    3 VertprobBadInput.TheFirstParameterIsReadByTheNumberRule
+    3 VertprobBadInput.TheSecondParameterIsReadByTheNumberRule
+    3 [=[Programs/SharedBehaviour.AClockThatWouldZeroTheStateStartsOneSecondLater/VERTPROB  # GetParam() = VERTPROB]=])
+endif()
 
 set(discovered "")
 foreach(file IN LISTS KALMIR_DISCOVERED_TESTS)
