@@ -123,9 +123,10 @@ int write_variates(char letter, long long count, long long second, std::int16_t 
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-int write_words(long long second, long long count, int bits) {
-    UniformGenerator source;
-    seed_from_second(second);
+// Writes count 32-bit words (endless for a count of 0 or less), each packed
+// from the top `bits` bits that successive calls of top_bits give.
+template <class TopBits>
+int write_packed_words(long long count, int bits, TopBits top_bits) {
     std::vector<std::uint32_t> buffer(1u << 16);
     const bool endless = count <= 0;
     while (endless || count > 0) {
@@ -134,15 +135,19 @@ int write_words(long long second, long long count, int bits) {
                     : static_cast<std::size_t>(std::min(count, static_cast<long long>(buffer.size())));
         for (std::size_t i = 0; i < n; ++i) {
             std::uint32_t word = 0;
-            for (int part = 0; part < 32 / bits; ++part) {
-                word = word << bits | next_state(source) >> (31 - bits);
-            }
+            for (int part = 0; part < 32 / bits; ++part) word = word << bits | top_bits();
             buffer[i] = word;
         }
         if (!write_all(buffer, n)) return 2;  // also the end of an endless run
         if (!endless) count -= static_cast<long long>(n);
     }
     return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+int write_words(long long second, long long count, int bits) {
+    UniformGenerator source;
+    seed_from_second(second);
+    return write_packed_words(count, bits, [&] { return next_state(source) >> (31 - bits); });
 }
 
 // VERTPROB's theoretical mean, about which it sums the squared deviations.
@@ -242,24 +247,10 @@ int write_lehmer_words(unsigned long long multiplier, unsigned long long modulus
     const int width = 64 - __builtin_clzll(modulus);
     if (width <= bits) return usage();
     unsigned long long state = seed % modulus;
-    std::vector<std::uint32_t> buffer(1u << 16);
-    const bool endless = count <= 0;
-    while (endless || count > 0) {
-        const std::size_t n =
-            endless ? buffer.size()
-                    : static_cast<std::size_t>(std::min(count, static_cast<long long>(buffer.size())));
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint32_t word = 0;
-            for (int part = 0; part < 32 / bits; ++part) {
-                state = multiply_modulo(state, multiplier, modulus);
-                word = word << bits | static_cast<std::uint32_t>(state >> (width - bits));
-            }
-            buffer[i] = word;
-        }
-        if (!write_all(buffer, n)) return 2;
-        if (!endless) count -= static_cast<long long>(n);
-    }
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return write_packed_words(count, bits, [&] {
+        state = multiply_modulo(state, multiplier, modulus);
+        return static_cast<std::uint32_t>(state >> (width - bits));
+    });
 }
 
 // A decimal number with a fraction, for the thresholds.
