@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "kalmir/fitklass/class_search.h"
-#include "kalmir/random/random_generator.h"
+#include "fitklass/class_search.h"
+#include "random/random_generator.h"
 
-#include "class_scan.h"  // tests/, the reference scan
+#include "tests/unit/class_scan.h"  // tests/, the reference scan
 
 using namespace kalmir;
 using namespace kalmir::fitklass;

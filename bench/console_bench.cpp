@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kalmir/console/console_stream.h"
-#include "kalmir/console/number_text.h"
+#include "console/console_stream.h"
+#include "console/number_text.h"
 
 using namespace kalmir;
 

@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kalmir/console/console_stream.h"
-#include "kalmir/console/decimal_counter.h"
-#include "kalmir/random/distribution_generators.h"
-#include "kalmir/random/internal/blocks.h"
-#include "kalmir/random/lehmer_engine.h"
-#include "kalmir/random/random_generator.h"
-#include "kalmir/vertprob/run.h"
+#include "console/console_stream.h"
+#include "console/decimal_counter.h"
+#include "random/distribution_generators.h"
+#include "random/internal/fills.h"
+#include "random/lehmer_engine.h"
+#include "random/random_generator.h"
+#include "vertprob/run.h"
 
 using namespace kalmir;
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "kalmir/random/internal/log.h"
+#include "random/internal/log.h"
 
 namespace {
 

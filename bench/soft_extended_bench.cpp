@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <random>
 
-#include "kalmir/random/internal/soft_extended.h"
+#include "random/soft_extended.h"
 
 using kalmir::detail::soft_extended;
 

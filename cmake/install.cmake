@@ -33,7 +33,7 @@ foreach(header IN LISTS KALMIR_PUBLIC_HEADERS)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalmir/${folder}
     COMPONENT ${KALMIR_DEV_COMPONENT})
 endforeach()
-install(FILES ${KALMIR_INCLUDE_DIR}/kalmir/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalmir
+install(FILES random/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalmir
   COMPONENT ${KALMIR_DEV_COMPONENT})
 # The list the consumer check compares the installed headers with.
 list(TRANSFORM KALMIR_PUBLIC_HEADERS PREPEND "kalmir/" OUTPUT_VARIABLE KALMIR_INSTALLED_HEADERS)

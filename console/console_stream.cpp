@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/console/console_stream.h"
+#include "console/console_stream.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "kalmir/console/number_text.h"
+#include "console/number_text.h"
 
 namespace kalmir {
 

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "kalmir/console/decimal_counter.h"
-#include "kalmir/random/export.h"
+#include "../random/export.h"
+#include "decimal_counter.h"
 
 namespace kalmir {
 

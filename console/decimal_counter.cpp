@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/console/decimal_counter.h"
+#include "console/decimal_counter.h"
 
 namespace kalmir {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kalmir/random/export.h"
+#include "../random/export.h"
 
 namespace kalmir {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/console/number_text.h"
+#include "console/number_text.h"
 
-#include "kalmir/console/real_text_steps.h"
+#include "console/internal/real_text_steps.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kalmir/random/export.h"
-#include "kalmir/random/precision.h"
+#include "../random/export.h"
+#include "../random/precision.h"
 
 namespace kalmir {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/fitklass/chi_square.h"
+#include "fitklass/chi_square.h"
 
 #include <cstddef>
 
-#include "kalmir/random/precision.h"
+#include "random/precision.h"
 
 namespace kalmir::fitklass {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/fitklass/class_search.h"
+#include "fitklass/class_search.h"
 
 #include <cstdlib>
 #include <limits>
 
-#include "kalmir/random/precision.h"
+#include "random/precision.h"
 
 namespace kalmir::fitklass {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/fitklass/command_line.h"
+#include "fitklass/command_line.h"
 
-#include "kalmir/console/arguments.h"
+#include "program_support/arguments.h"
 
 namespace kalmir::fitklass {
 

@@ -8,11 +8,11 @@
 // (default 100, any value above 10) and writes the acceptance interval
 // K - 2 sqrt K to K + 2 sqrt K and the chi-square statistic of the run.
 
-#include "kalmir/console/console_stream.h"
-#include "kalmir/console/program_status.h"
-#include "kalmir/fitklass/command_line.h"
-#include "kalmir/fitklass/run.h"
-#include "kalmir/fitklass/texts.h"
+#include "console/console_stream.h"
+#include "fitklass/command_line.h"
+#include "fitklass/run.h"
+#include "fitklass/texts.h"
+#include "program_support/program_status.h"
 
 int main(int argc, char** argv) {
     using namespace kalmir::fitklass;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/fitklass/run.h"
+#include "fitklass/run.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,12 +7,12 @@
 #include <new>
 #include <span>
 
-#include "kalmir/console/console_stream.h"
-#include "kalmir/fitklass/chi_square.h"
-#include "kalmir/fitklass/class_search.h"
-#include "kalmir/fitklass/texts.h"
-#include "kalmir/random/precision.h"
-#include "kalmir/random/random_generator.h"
+#include "console/console_stream.h"
+#include "fitklass/chi_square.h"
+#include "fitklass/class_search.h"
+#include "fitklass/texts.h"
+#include "random/precision.h"
+#include "random/random_generator.h"
 
 namespace kalmir::fitklass {
 

@@ -2,7 +2,7 @@
 // FITKLASS's run of a test the command line asked for.
 #pragma once
 
-#include "kalmir/fitklass/command_line.h"
+#include "fitklass/command_line.h"
 
 namespace kalmir::fitklass {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/fitklass/texts.h"
+#include "fitklass/texts.h"
 
 #include <cmath>
 
-#include "kalmir/console/console_stream.h"
-#include "kalmir/random/precision.h"
+#include "console/console_stream.h"
+#include "random/precision.h"
 
 namespace kalmir::fitklass {
 

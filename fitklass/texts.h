@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kalmir/fitklass/command_line.h"
+#include "fitklass/command_line.h"
 
 namespace kalmir::fitklass {
 

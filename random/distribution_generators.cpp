@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/random/distribution_generators.h"
+#include "random/distribution_generators.h"
 
 #include <cmath>
 
-#include "kalmir/random/internal/blocks.h"
-#include "kalmir/random/internal/log.h"
-#include "kalmir/random/internal/unit_sources.h"
-#include "kalmir/random/lehmer_engine.h"
+#include "random/internal/fills.h"
+#include "random/internal/log.h"
+#include "random/internal/unit_sources.h"
+#include "random/lehmer_engine.h"
 
 namespace kalmir {
 namespace {

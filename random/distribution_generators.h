@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "kalmir/random/export.h"
-#include "kalmir/random/lehmer_engine.h"
-#include "kalmir/random/random_generator.h"
+#include "export.h"
+#include "lehmer_engine.h"
+#include "random_generator.h"
 
 namespace kalmir {
 

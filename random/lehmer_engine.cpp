@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/random/lehmer_engine.h"
+#include "random/lehmer_engine.h"
 
 #include <istream>
 #include <locale>

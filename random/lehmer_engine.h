@@ -22,8 +22,8 @@
 #include <iosfwd>
 #include <type_traits>
 
-#include "kalmir/random/export.h"
-#include "kalmir/random/random_generator.h"
+#include "export.h"
+#include "random_generator.h"
 
 namespace kalmir {
 

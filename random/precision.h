@@ -16,7 +16,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kalmir/random/export.h"
+#include "export.h"
 
 // Fast-math lets the compiler reassociate, contract and drop the roundings the
 // output depends on; the inline draws would then change in the consumer.
@@ -44,7 +44,7 @@
 // would pass a test of the width as "at least 64".
 #if defined(KALMIR_SOFT_EXTENDED) || !(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
 #define KALMIR_EXTENDED_IN_SOFTWARE 1
-#include "kalmir/random/internal/soft_extended.h"
+#include "soft_extended.h"
 #else
 #define KALMIR_EXTENDED_IN_SOFTWARE 0
 #endif

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/random/random_generator.h"
+#include "random/random_generator.h"
 
-#include "kalmir/random/internal/blocks.h"
-#include "kalmir/random/internal/unit_sources.h"
-#include "kalmir/random/lehmer_engine.h"
+#include "random/internal/fills.h"
+#include "random/internal/unit_sources.h"
+#include "random/lehmer_engine.h"
 
 namespace kalmir {
 

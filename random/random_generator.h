@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "kalmir/random/export.h"
-#include "kalmir/random/precision.h"
+#include "export.h"
+#include "precision.h"
 
 namespace kalmir {
 

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <random>
 
-#include "kalmir/random/random_generator.h"
+#include "random_generator.h"
 
 namespace kalmir {
 

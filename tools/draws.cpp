@@ -60,9 +60,9 @@
 #include <vector>
 
 // All use of the library is in this block.
-#include "kalmir/random/distribution_generators.h"
-#include "kalmir/random/internal/uint128.h"
-#include "kalmir/random/random_generator.h"
+#include "random/distribution_generators.h"
+#include "random/internal/uint128.h"
+#include "random/random_generator.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "known_answers.h"
+#include "tests/known_answers/known_answers.h"
 
 int main() {
     std::string text = kalmir::known_answers::header();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/vertprob/command_line.h"
+#include "vertprob/command_line.h"
 
-#include "kalmir/console/arguments.h"
+#include "program_support/arguments.h"
 
 namespace kalmir::vertprob {
 

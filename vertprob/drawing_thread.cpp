@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/vertprob/drawing_thread.h"
+#include "vertprob/drawing_thread.h"
 
 #include <sched.h>
 #include <cstddef>

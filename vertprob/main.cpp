@@ -9,11 +9,11 @@
 // defaults to 10, parameter2 to 2. Without arguments the program writes its
 // usage text.
 
-#include "kalmir/console/console_stream.h"
-#include "kalmir/console/program_status.h"
-#include "kalmir/vertprob/command_line.h"
-#include "kalmir/vertprob/run.h"
-#include "kalmir/vertprob/texts.h"
+#include "console/console_stream.h"
+#include "program_support/program_status.h"
+#include "vertprob/command_line.h"
+#include "vertprob/run.h"
+#include "vertprob/texts.h"
 
 int main(int argc, char** argv) {
     using namespace kalmir::vertprob;

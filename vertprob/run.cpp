@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/vertprob/run.h"
+#include "vertprob/run.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -7,13 +7,13 @@
 #include <new>
 #include <span>
 
-#include "kalmir/console/decimal_counter.h"
-#include "kalmir/console/internal/stream_buffer.h"
-#include "kalmir/random/internal/blocks.h"
-#include "kalmir/random/precision.h"
-#include "kalmir/vertprob/drawing_thread.h"
-#include "kalmir/vertprob/texts.h"
-#include "kalmir/vertprob/theoretical_variance.h"
+#include "console/decimal_counter.h"
+#include "console/internal/stream_buffer.h"
+#include "random/internal/fills.h"
+#include "random/precision.h"
+#include "vertprob/drawing_thread.h"
+#include "vertprob/texts.h"
+#include "vertprob/theoretical_variance.h"
 
 namespace kalmir::vertprob {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "kalmir/console/console_stream.h"
-#include "kalmir/random/distribution_generators.h"
-#include "kalmir/vertprob/command_line.h"
+#include "console/console_stream.h"
+#include "random/distribution_generators.h"
+#include "vertprob/command_line.h"
 
 namespace kalmir::vertprob {
 

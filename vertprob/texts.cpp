@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/vertprob/texts.h"
+#include "vertprob/texts.h"
 
-#include "kalmir/console/console_stream.h"
-#include "kalmir/vertprob/theoretical_variance.h"
+#include "console/console_stream.h"
+#include "vertprob/theoretical_variance.h"
 
 namespace kalmir::vertprob {
 

@@ -2,7 +2,7 @@
 // VERTPROB's texts on standard output, in the order a run writes them.
 #pragma once
 
-#include "kalmir/vertprob/command_line.h"
+#include "vertprob/command_line.h"
 
 namespace kalmir::vertprob {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/vertprob/theoretical_variance.h"
+#include "vertprob/theoretical_variance.h"
 
-#include "kalmir/random/precision.h"
+#include "random/precision.h"
 
 namespace kalmir::vertprob {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "kalmir/console/console_stream.h"
+#include "console/console_stream.h"
 
 namespace kalmir::detail {
 

@@ -25,14 +25,14 @@
 //
 // Only binary64 +, -, * and integer operations: no long double, no fused
 // multiply-add (the build has -ffp-contract=off), no library call.
-#include "kalmir/random/internal/log.h"
+#include "random/internal/log.h"
 
 #include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
 
-#include "kalmir/random/internal/uint128.h"
+#include "random/internal/uint128.h"
 
 // The double-double steps need each operation rounded to double once, not kept
 // wider (x87): 32-bit x86 builds must use SSE2 arithmetic (-msse2 -mfpmath=sse).
@@ -59,7 +59,7 @@ struct AccurateCell {
 // up and T_j = -ln(2 r_j), so that T_j lies near 0 in every cell.
 constexpr int fold_from = 106;
 
-#include "kalmir/random/internal/log_tables.inc"
+#include "random/internal/log_tables.inc"
 
 // ---------------------------------------------------------------- reduction
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <span>
 
-#include "kalmir/random/internal/blocks.h"
-#include "kalmir/random/lehmer_engine.h"
-#include "kalmir/random/precision.h"
-#include "kalmir/random/random_generator.h"
+#include "random/internal/fills.h"
+#include "random/lehmer_engine.h"
+#include "random/precision.h"
+#include "random/random_generator.h"
 
 namespace kalmir::detail {
 

@@ -19,7 +19,7 @@
 
 #include <mpfr.h>
 
-#include "kalmir/random/internal/log.h"
+#include "random/internal/log.h"
 
 namespace {
 

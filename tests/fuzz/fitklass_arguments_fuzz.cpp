@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz_arguments.h"
-#include "kalmir/fitklass/command_line.h"
-#include "kalmir/fitklass/run.h"
+#include "fitklass/command_line.h"
+#include "fitklass/run.h"
+#include "tests/fuzz/fuzz_arguments.h"
 
 using namespace kalmir;
 using namespace kalmir::fitklass;

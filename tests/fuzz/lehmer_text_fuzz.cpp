@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "kalmir/random/lehmer_engine.h"
+#include "random/lehmer_engine.h"
 
 using namespace kalmir;
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "kalmir/console/arguments.h"
+#include "program_support/arguments.h"
 
 using namespace kalmir;
 

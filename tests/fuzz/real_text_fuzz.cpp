@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "kalmir/console/number_text.h"
+#include "console/number_text.h"
 
 using namespace kalmir;
 

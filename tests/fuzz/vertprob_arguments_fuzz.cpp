@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz_arguments.h"
-#include "kalmir/vertprob/command_line.h"
-#include "kalmir/vertprob/run.h"
-#include "kalmir/vertprob/texts.h"
+#include "tests/fuzz/fuzz_arguments.h"
+#include "vertprob/command_line.h"
+#include "vertprob/run.h"
+#include "vertprob/texts.h"
 
 using namespace kalmir;
 using namespace kalmir::vertprob;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "known_answers.h"
+#include "tests/known_answers/known_answers.h"
 
 #include <cinttypes>
 #include <cstdint>
@@ -11,11 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "kalmir/random/distribution_generators.h"
-#include "kalmir/random/internal/blocks.h"
-#include "kalmir/random/precision.h"
-#include "kalmir/random/random_generator.h"
-#include "kalmir/random/shared_seed_engine.h"
+#include "random/distribution_generators.h"
+#include "random/internal/fills.h"
+#include "random/precision.h"
+#include "random/random_generator.h"
+#include "random/shared_seed_engine.h"
 
 namespace kalmir::known_answers {
 

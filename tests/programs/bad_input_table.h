@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "program_run.h"
+#include "tests/programs/program_run.h"
 
 namespace bad_input {
 

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "bad_input_table.h"
-#include "fitklass_texts.h"
-#include "program_run.h"
+#include "tests/programs/bad_input_table.h"
+#include "tests/programs/fitklass_texts.h"
+#include "tests/programs/program_run.h"
 
 namespace {
 

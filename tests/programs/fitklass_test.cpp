@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fitklass_texts.h"
-#include "program_run.h"
+#include "tests/programs/fitklass_texts.h"
+#include "tests/programs/program_run.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kalmir/console/number_text.h"
-#include "kalmir/random/precision.h"
+#include "console/number_text.h"
+#include "random/precision.h"
 
 namespace fitklass_texts {
 

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "program_run.h"
+#include "tests/programs/program_run.h"
 
 namespace {
 

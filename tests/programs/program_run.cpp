@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "program_run.h"
+#include "tests/programs/program_run.h"
 
-#include "temporary_file.h"
+#include "tests/support/temporary_file.h"
 
 #include <fcntl.h>
 #include <pty.h>

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "program_run.h"
-#include "vertprob_texts.h"
+#include "tests/programs/program_run.h"
+#include "tests/programs/vertprob_texts.h"
 
 namespace {
 

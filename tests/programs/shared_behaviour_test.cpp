@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fitklass_texts.h"
-#include "program_run.h"
-#include "vertprob_texts.h"
+#include "tests/programs/fitklass_texts.h"
+#include "tests/programs/program_run.h"
+#include "tests/programs/vertprob_texts.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "bad_input_table.h"
-#include "program_run.h"
-#include "vertprob_texts.h"
+#include "tests/programs/bad_input_table.h"
+#include "tests/programs/program_run.h"
+#include "tests/programs/vertprob_texts.h"
 
 namespace {
 

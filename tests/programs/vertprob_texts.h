@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "kalmir/console/number_text.h"
-#include "kalmir/random/precision.h"
+#include "console/number_text.h"
+#include "random/precision.h"
 
 namespace vertprob_texts {
 

@@ -16,8 +16,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "kalmir/random/distribution_generators.h"
-#include "kalmir/random/random_generator.h"
+#include "random/distribution_generators.h"
+#include "random/random_generator.h"
 
 using namespace kalmir;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/console/arguments.h"
+#include "program_support/arguments.h"
 
 #include <cstdint>
 

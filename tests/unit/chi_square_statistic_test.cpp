@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/fitklass/chi_square.h"
+#include "fitklass/chi_square.h"
 
 #include <cstdint>
 #include <vector>

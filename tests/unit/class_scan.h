@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "kalmir/fitklass/class_search.h"
-#include "kalmir/random/precision.h"
+#include "fitklass/class_search.h"
+#include "random/precision.h"
 
 namespace kalmir::fitklass {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/fitklass/class_search.h"
-#include "kalmir/random/random_generator.h"
+#include "fitklass/class_search.h"
+#include "random/random_generator.h"
 
-#include "class_scan.h"
+#include "tests/unit/class_scan.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/console/console_stream.h"
+#include "console/console_stream.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kalmir/console/internal/stream_buffer.h"
-#include "temporary_file.h"
-#include "under_emulator.h"
+#include "console/internal/stream_buffer.h"
+#include "tests/support/temporary_file.h"
+#include "tests/unit/under_emulator.h"
 
 using namespace kalmir;
 

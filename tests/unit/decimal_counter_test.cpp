@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/console/decimal_counter.h"
+#include "console/decimal_counter.h"
 
 #include <charconv>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kalmir/console/console_stream.h"
+#include "console/console_stream.h"
 
 using namespace kalmir;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/random/distribution_generators.h"
+#include "random/distribution_generators.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "extended_values.h"
-#include "under_emulator.h"
+#include "tests/unit/extended_values.h"
+#include "tests/unit/under_emulator.h"
 
 using namespace kalmir;
 using kalmir::testing_support::as_long_double;

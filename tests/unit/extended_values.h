@@ -11,7 +11,7 @@
 #include <limits>
 #include <ostream>
 
-#include "kalmir/random/precision.h"
+#include "random/precision.h"
 
 namespace kalmir::testing_support {
 

@@ -16,12 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include "kalmir/random/distribution_generators.h"
-#include "kalmir/random/internal/blocks.h"
-#include "kalmir/random/lehmer_engine.h"
-#include "kalmir/random/random_generator.h"
+#include "random/distribution_generators.h"
+#include "random/internal/fills.h"
+#include "random/lehmer_engine.h"
+#include "random/random_generator.h"
 
-#include "under_emulator.h"
+#include "tests/unit/under_emulator.h"
 
 using namespace kalmir;
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "known_answers.h"
+#include "tests/known_answers/known_answers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The logarithm against MPFR's mpfr_log (53 bits, to nearest): both phases
 // alone and together, on the published worst cases, on inputs the fast phase
 // cannot decide, and on a fixed-seed sample of doubles over all exponents.
-#include "kalmir/random/internal/log.h"
+#include "random/internal/log.h"
 
 #include <gtest/gtest.h>
 

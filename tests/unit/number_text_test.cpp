@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/console/number_text.h"
-#include "kalmir/console/real_text_steps.h"
+#include "console/number_text.h"
+#include "console/internal/real_text_steps.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/random/random_generator.h"
+#include "random/random_generator.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "extended_values.h"
+#include "tests/unit/extended_values.h"
 
 using namespace kalmir;
 

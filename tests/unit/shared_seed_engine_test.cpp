@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/random/shared_seed_engine.h"
+#include "random/shared_seed_engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "extended_values.h"
+#include "tests/unit/extended_values.h"
 
-#include "kalmir/random/distribution_generators.h"
+#include "random/distribution_generators.h"
 
 using namespace kalmir;
 

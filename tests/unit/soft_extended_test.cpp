@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/random/internal/soft_extended.h"
+#include "random/soft_extended.h"
 
 #include <climits>
 #include <cmath>
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "extended_values.h"
-#include "under_emulator.h"
+#include "tests/unit/extended_values.h"
+#include "tests/unit/under_emulator.h"
 
 #if !KALMIR_EXTENDED_IN_SOFTWARE  // else extended_values.h has it
 namespace kalmir::detail {

@@ -3,7 +3,7 @@
 // products and quotients take the hardware's 128-bit type where the compiler
 // has one and 32-bit halves elsewhere (the i686 build): the same table checks
 // both, so a fault in the portable path shows in the cross run.
-#include "kalmir/random/internal/uint128.h"
+#include "random/internal/uint128.h"
 
 #include <cstdint>
 #include <ostream>

@@ -11,7 +11,7 @@
 #include <concepts>
 #include <cstdint>
 
-#include "kalmir/random/export.h"
+#include "export.h"
 
 namespace kalmir::detail {
 

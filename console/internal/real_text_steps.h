@@ -4,7 +4,7 @@
 // magnitude before its digits are written. For the rule's code and its tests.
 #pragma once
 
-#include "kalmir/random/precision.h"
+#include "random/precision.h"
 
 namespace kalmir::detail {
 

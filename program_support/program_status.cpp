@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/console/program_status.h"
+#include "program_support/program_status.h"
 
-#include "kalmir/console/console_stream.h"
+#include "console/console_stream.h"
 
 namespace kalmir {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <span>
 
-#include "kalmir/random/distribution_generators.h"
-#include "kalmir/random/lehmer_engine.h"
-#include "kalmir/random/random_generator.h"
+#include "random/distribution_generators.h"
+#include "random/lehmer_engine.h"
+#include "random/random_generator.h"
 
 namespace kalmir::detail {
 

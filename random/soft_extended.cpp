@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kalmir/random/internal/soft_extended.h"
+#include "random/soft_extended.h"
 
 #include <bit>
 #include <climits>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "kalmir/random/internal/uint128.h"
+#include "random/internal/uint128.h"
 
 namespace kalmir::detail {
 
