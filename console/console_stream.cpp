@@ -93,25 +93,25 @@ ConsoleStream& ConsoleStream::operator<<(char character) {
 
 namespace {
 
-// Room for the text of any 64-bit integer: 20 digits and a sign.
-constexpr std::size_t longest_integer = 21;
+// The text of a signed or an unsigned 64-bit integer, terminated: room for
+// 20 digits, a sign and the terminator.
+struct IntegerText {
+    template <class Integer>
+    explicit IntegerText(Integer value) {
+        *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+    }
+    char text[22];
+};
 
 }  // namespace
 
+// The general path of an integer is that of a text, which has no line feed.
 ConsoleStream& ConsoleStream::put_integer(std::int64_t value) {
-    if (failed_) return *this;
-    char text[longest_integer];
-    put(text, static_cast<std::size_t>(std::to_chars(text, text + longest_integer, value).ptr - text));
-    end_item();
-    return *this;
+    return put_text(IntegerText(value).text);
 }
 
 ConsoleStream& ConsoleStream::put_integer(std::uint64_t value) {
-    if (failed_) return *this;
-    char text[longest_integer];
-    put(text, static_cast<std::size_t>(std::to_chars(text, text + longest_integer, value).ptr - text));
-    end_item();
-    return *this;
+    return put_text(IntegerText(value).text);
 }
 
 ConsoleStream& ConsoleStream::put_count(const DecimalCounter& count) {

@@ -5,6 +5,10 @@
 
 namespace kalmir::fitklass {
 
+using program_support::argument_at;
+using program_support::argument_number;
+using program_support::low_16_bits;
+
 CommandLine read_command_line(int argc, char** argv) {
     CommandLine command_line;
     command_line.no_arguments = argc <= 1;  // the run goes on, and stops at the count

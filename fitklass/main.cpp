@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
     }
 
     // Status 2 instead where the output could not be written.
-    return kalmir::status_after_output(status);
+    return kalmir::program_support::status_after_output(status);
 }

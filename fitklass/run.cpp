@@ -40,10 +40,10 @@ void count_draws(std::int32_t count, const ClassBounds& classes, RandomGenerator
 struct Allocations {
     std::uint16_t* counts = nullptr;
     void* generator_storage = nullptr;
-    UniformGenerator* generator = nullptr;
+    RandomGenerator* generator = nullptr;
 
     ~Allocations() {
-        if (generator != nullptr) generator->~UniformGenerator();
+        if (generator != nullptr) generator->~RandomGenerator();
         std::free(generator_storage);
         std::free(counts);
     }
@@ -62,7 +62,9 @@ int write_run(const Request& request) {
     if (allocated.counts == nullptr) return out_of_memory();
     ClassBounds class_bounds(request.classes);
     if (!class_bounds.ready()) return out_of_memory();
-    // Its bounds are never read: only unit_draw is used.
+    // The one generator, uniform over [1, 100], held as the family's base: the
+    // classes take its unit draws, which its bounds do not shape (they shape
+    // next(), which FITKLASS does not call).
     allocated.generator_storage = std::malloc(sizeof(UniformGenerator));
     if (allocated.generator_storage == nullptr) return out_of_memory();
     allocated.generator = new (allocated.generator_storage) UniformGenerator(1.0f, 100.0f);

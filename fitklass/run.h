@@ -7,7 +7,7 @@
 namespace kalmir::fitklass {
 
 // The exit statuses; a run whose output was lost ends with
-// lost_output_status instead (console/program_status.h).
+// lost_output_status instead (program_support/program_status.h).
 inline constexpr int done_status = 0;
 inline constexpr int refused_status = 1;        // range message, class count
 inline constexpr int out_of_memory_status = 1;  // no memory for the table, the bounds or the generator

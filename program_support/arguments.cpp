@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "program_support/arguments.h"
 
-namespace kalmir {
+namespace kalmir::program_support {
 
 const char* argument_at(int argc, char* const* argv, int position) {
     if (position < 0 || position >= argc || argv[position] == nullptr) return "";
@@ -32,4 +32,4 @@ std::int16_t low_16_bits(std::int32_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
 }
 
-}  // namespace kalmir
+}  // namespace kalmir::program_support

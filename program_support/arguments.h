@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Reading the programs' positional command-line arguments.
+// Reading the programs' positional command-line arguments: the programs'
+// support, not part of the library.
 #pragma once
 
 #include <cstdint>
 
-namespace kalmir {
+namespace kalmir::program_support {
 
 // The text at a position of the argument vector; a position beyond the last
 // argument reads as empty text.
@@ -18,4 +19,4 @@ std::int32_t argument_number(const char* text);
 // An argument held as a 16-bit integer keeps the low 16 bits, signed.
 std::int16_t low_16_bits(std::int32_t value);
 
-}  // namespace kalmir
+}  // namespace kalmir::program_support

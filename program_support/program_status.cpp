@@ -3,7 +3,7 @@
 
 #include "console/console_stream.h"
 
-namespace kalmir {
+namespace kalmir::program_support {
 
 int status_after_output(int status) {
     console.flush();
@@ -14,4 +14,4 @@ int status_after_output(int status) {
     return status;
 }
 
-}  // namespace kalmir
+}  // namespace kalmir::program_support

@@ -4,7 +4,7 @@
 // of the library, which leaves the status to its user.
 #pragma once
 
-namespace kalmir {
+namespace kalmir::program_support {
 
 // The status of a program whose output was lost, whatever its run gave.
 inline constexpr int lost_output_status = 2;
@@ -15,4 +15,4 @@ inline constexpr int lost_output_status = 2;
 // lost_output_status, else status.
 int status_after_output(int status);
 
-}  // namespace kalmir
+}  // namespace kalmir::program_support

@@ -54,30 +54,36 @@ namespace kalmir {
 // The extended format of the arithmetic.
 #if KALMIR_EXTENDED_IN_SOFTWARE
 using extended = detail::soft_extended;
-#define KALMIR_EXTENDED_CONSTEXPR inline
 #else
 using extended = long double;
-#define KALMIR_EXTENDED_CONSTEXPR constexpr
+#endif
+
+// constexpr where the extended format is the hardware's long double; the
+// software type's conversions are not constexpr, so there it is inline only.
+#if KALMIR_EXTENDED_IN_SOFTWARE
+#define KALMIR_CONSTEXPR_IF_HARDWARE_EXTENDED inline
+#else
+#define KALMIR_CONSTEXPR_IF_HARDWARE_EXTENDED constexpr
 #endif
 
 // Widening is exact: the extended format holds every float, every double and
 // every integer of up to 64 bits.
-KALMIR_EXTENDED_CONSTEXPR extended widen(float value) {
+KALMIR_CONSTEXPR_IF_HARDWARE_EXTENDED extended widen(float value) {
     return static_cast<extended>(value);
 }
-KALMIR_EXTENDED_CONSTEXPR extended widen(double value) {
+KALMIR_CONSTEXPR_IF_HARDWARE_EXTENDED extended widen(double value) {
     return static_cast<extended>(value);
 }
-KALMIR_EXTENDED_CONSTEXPR extended widen(std::int32_t value) {
+KALMIR_CONSTEXPR_IF_HARDWARE_EXTENDED extended widen(std::int32_t value) {
     return static_cast<extended>(value);
 }
-KALMIR_EXTENDED_CONSTEXPR extended widen(std::uint32_t value) {
+KALMIR_CONSTEXPR_IF_HARDWARE_EXTENDED extended widen(std::uint32_t value) {
     return static_cast<extended>(value);
 }
-KALMIR_EXTENDED_CONSTEXPR extended widen(std::int64_t value) {
+KALMIR_CONSTEXPR_IF_HARDWARE_EXTENDED extended widen(std::int64_t value) {
     return static_cast<extended>(value);
 }
-#undef KALMIR_EXTENDED_CONSTEXPR
+#undef KALMIR_CONSTEXPR_IF_HARDWARE_EXTENDED
 
 // A value stored in a single-precision field or variable: rounded once, to
 // nearest even, straight from extended (never through double, which could

@@ -5,6 +5,10 @@
 
 namespace kalmir::vertprob {
 
+using program_support::argument_at;
+using program_support::argument_number;
+using program_support::low_16_bits;
+
 namespace {
 
 // The distribution of a letter, either case; false for any other.

@@ -9,9 +9,17 @@
 #include <cstdint>
 #include <span>
 
-#include "random/distribution_generators.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
+
+// The distributions' generators are only named here, not included: the
+// uniform source (random_generator.cpp) defines its fills and the block of
+// states from this header, and depends on nothing above it.
+namespace kalmir {
+class ExponentialGenerator;
+class NormalGenerator;
+class ErlangGenerator;
+}  // namespace kalmir
 
 namespace kalmir::detail {
 

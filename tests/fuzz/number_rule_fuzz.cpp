@@ -16,7 +16,7 @@
 
 #include "program_support/arguments.h"
 
-using namespace kalmir;
+using namespace kalmir::program_support;
 
 namespace {
 

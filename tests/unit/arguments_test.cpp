@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace kalmir;
+using namespace kalmir::program_support;
 
 namespace {
 
