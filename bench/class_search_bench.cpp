@@ -9,7 +9,7 @@
 #include "fitklass/class_search.h"
 #include "random/random_generator.h"
 
-#include "tests/unit/class_scan.h"  // tests/, the reference scan
+#include "tests/unit/class_scan.h"  // the reference scan
 
 using namespace kalmir;
 using namespace kalmir::fitklass;
