@@ -35,7 +35,8 @@ struct RunOptions {
     // root, whom it does not bind, runs the program as a user with none.
     long long address_space_limit = -1;  // bytes (RLIMIT_AS)
     long long process_limit = -1;        // processes and threads (RLIMIT_NPROC)
-    std::string stopped_clock_module;    // the tests' stopped_clock preload from elsewhere (empty: the build's)
+    // The tests' stopped_clock preload from elsewhere (empty: the build's).
+    std::string stopped_clock_module;
     // A program the child could not start (a refused execve, a limit not
     // set) fails the test, with the reason, unless the caller takes that on.
     bool start_may_be_refused = false;

@@ -182,8 +182,8 @@ TEST_P(ResourceLimits, EveryProcessLimitGivesTheWholeRun) {
     for (const long long processes : {1LL, 2LL, 16LL}) {
         const RunResult result = run_limited(-1, processes, &copy);
         if (!result.not_started.empty()) {
-            GTEST_SKIP() << "the program could not be started under the process limit ("
-                         << result.not_started << "), as the user that limit binds";
+            GTEST_SKIP() << "the program could not be started under the process limit (" << result.not_started
+                         << "), as the user that limit binds";
         }
         EXPECT_EQ(outcome(result, -kib), "complete") << processes << " processes";
     }
