@@ -7,7 +7,7 @@
 // The stream hands on its buffer when 512 bytes are pending and at each end of
 // line, so a block here ends after 512 bytes or just after a CR LF, whichever
 // comes first (a CR LF split by a full block ends the next block at its LF).
-// bench/programs checks with strace that the calls are the program's calls.
+// scripts/bench-programs checks with strace that the calls are the program's calls.
 //
 //   output_floor recorded-output-file
 #include <fcntl.h>

@@ -9,8 +9,10 @@
 #   kalmir         the programs and their manual pages (KALMIR_PROGRAMS)
 #
 # and in each, where kalmir is the top-level project, share/doc/<component>/
-# with the copyright and the Debian changelog, as a package of that name must
-# carry them, and its lintian overrides.
+# with the copyright. What only a Debian package needs, its changelog
+# (share/doc/<component>/changelog.Debian.gz) and its lintian overrides, is
+# installed only with its component (cmake --install --component, and the
+# packages): a plain install is the software and its documentation.
 include(CMakePackageConfigHelpers)
 
 set(KALMIR_DEV_COMPONENT libkalmir-dev)
@@ -106,10 +108,14 @@ if(PROJECT_IS_TOP_LEVEL)
     ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz)
   list(APPEND KALMIR_GZIPPED ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz)
   foreach(component IN LISTS KALMIR_COMPONENTS)
-    install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz
+    install(FILES packaging/debian/copyright
       DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${component} COMPONENT ${component})
+    install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${component} COMPONENT ${component}
+      EXCLUDE_FROM_ALL)
     install(FILES packaging/debian/lintian-overrides RENAME ${component}
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT ${component})
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT ${component}
+      EXCLUDE_FROM_ALL)
   endforeach()
 endif()
 if(KALMIR_GZIPPED)

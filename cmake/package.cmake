@@ -43,10 +43,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_DEBIAN_KALMIR_PACKAGE_NAME kalmir)
 set(CPACK_DEBIAN_KALMIR_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_KALMIR_DESCRIPTION "test programs of the KALMIR random-number generators
-VERTPROB draws a sample of one distribution (uniform, exponential, normal,
-Erlang or constant) and prints its mean and variance beside the theoretical
-ones; FITKLASS tests the uniform source with a chi-square test over a number
-of classes. Both print their progress as they draw.")
+VERTPROB draws a sample of one distribution (exponential, normal, uniform or
+Erlang) and prints its mean and variance beside the theoretical ones;
+FITKLASS tests the uniform source with a chi-square test over a number of
+classes. Both print their progress as they draw.")
 
 set(CPACK_DEBIAN_LIBKALMIR${PROJECT_VERSION_MAJOR}_PACKAGE_NAME ${KALMIR_RUNTIME_COMPONENT})
 set(CPACK_DEBIAN_LIBKALMIR${PROJECT_VERSION_MAJOR}_PACKAGE_SECTION libs)
@@ -76,4 +76,19 @@ if(BUILD_SHARED_LIBS)
   set(CPACK_DEBIAN_LIBKALMIR-DEV_PACKAGE_DEPENDS "${KALMIR_RUNTIME_COMPONENT} (= ${kalmir_deb_version})")
 endif()
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_post_build.cmake)
+
+# The same tree gives the same packages, byte for byte, wherever and whenever
+# it is built: every time in them is the date of the Debian changelog's latest
+# entry, as Debian's own package builds take it, unless SOURCE_DATE_EPOCH is
+# set. cpack reads this file as it starts (CPACK_PROJECT_CONFIG_FILE).
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog kalmir_changelog_trailer
+  REGEX "^ -- .*>  " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- .*>  " "" kalmir_changelog_date "${kalmir_changelog_trailer}")
+execute_process(COMMAND date -u -d "${kalmir_changelog_date}" +%s
+  OUTPUT_VARIABLE kalmir_changelog_epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(WRITE ${PROJECT_BINARY_DIR}/debian/cpack_timestamp.cmake
+  "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+  "  set(ENV{SOURCE_DATE_EPOCH} ${kalmir_changelog_epoch})  # ${kalmir_changelog_date}\n"
+  "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/debian/cpack_timestamp.cmake)
 include(CPack)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // draws: writes the output of the library's generators as raw binary, for the
-// figures (docs/make-figures) and for a standard test battery (dieharder's raw
+// figures (scripts/make-figures) and for a standard test battery (dieharder's raw
 // input, -g 200). A developer's tool, not a program of the system: it is not
 // installed.
 //

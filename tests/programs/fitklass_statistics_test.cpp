@@ -26,7 +26,7 @@
 namespace {
 
 // The clock seconds: second i = i * 2654435769 mod 2^32 (the golden-ratio, or
-// Weyl, sequence, as docs/make-figures uses), which spreads i = 1 .. n evenly
+// Weyl, sequence, as scripts/make-figures uses), which spreads i = 1 .. n evenly
 // over the 32-bit range without the pairs s, s + 2^31 of an even grid, which
 // would give neighbouring states.
 long long clock_second(std::uint32_t i) {

@@ -3,6 +3,8 @@
 
 #include "tests/support/temporary_file.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -54,7 +57,9 @@ std::vector<std::string> run_environment(const RunOptions& options) {
     if (!emulator_preload.empty()) libraries.push_back(emulator_preload);
     if (!sanitizer_runtime.empty()) libraries.push_back(sanitizer_runtime);
     const bool by_libfaketime = STOPPED_CLOCK_BY_LIBFAKETIME && !options.own_stopped_clock;
-    if (stop_clock) libraries.push_back(by_libfaketime ? STOPPED_CLOCK_PRELOAD : STOPPED_CLOCK_MODULE);
+    const std::string own_clock =
+        options.stopped_clock_module.empty() ? STOPPED_CLOCK_MODULE : options.stopped_clock_module;
+    if (stop_clock) libraries.push_back(by_libfaketime ? STOPPED_CLOCK_PRELOAD : own_clock);
     std::string preload;
     for (const auto& library : libraries) preload += (preload.empty() ? "" : " ") + library;
     std::vector<std::string> environment{"LD_PRELOAD=" + preload};
@@ -172,32 +177,70 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// What the child sends back on its close-on-exec pipe where it cannot start
+// the program: the step that failed and its errno. A started program closes
+// the pipe unwritten.
+enum class StartStep : int { user = 1, process_limit, address_space_limit, execve };
+struct StartFailure {
+    StartStep step;
+    int error;
+};
+
+[[noreturn]] void start_failed(int report, StartStep step) {
+    const StartFailure failure{step, errno};
+    (void)!write(report, &failure, sizeof failure);
+    _exit(127);
+}
+
 // The child's limits, as the options ask. Only system calls: the child of a
 // bare fork must not use the C library's bookkeeping.
-void set_limits(const RunOptions& options) {
+void set_limits(const RunOptions& options, int report) {
     if (options.process_limit >= 0) {
         // Root is not bound by the process limit: a user id no process has
         // (and no file in the tree belongs to) takes its place.
         constexpr uid_t spare_user = 64999;
-        if (geteuid() == 0 && (setgid(spare_user) != 0 || setuid(spare_user) != 0)) _exit(126);
+        if (geteuid() == 0 && (setgid(spare_user) != 0 || setuid(spare_user) != 0))
+            start_failed(report, StartStep::user);
         const rlimit processes{static_cast<rlim_t>(options.process_limit),
                                static_cast<rlim_t>(options.process_limit)};
-        if (setrlimit(RLIMIT_NPROC, &processes) != 0) _exit(126);
+        if (setrlimit(RLIMIT_NPROC, &processes) != 0) start_failed(report, StartStep::process_limit);
     }
     if (options.address_space_limit >= 0) {
         const rlimit space{static_cast<rlim_t>(options.address_space_limit),
                            static_cast<rlim_t>(options.address_space_limit)};
-        if (setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
+        if (setrlimit(RLIMIT_AS, &space) != 0) start_failed(report, StartStep::address_space_limit);
     }
 }
 
+// The child's report, read once it has started the program or given up: empty
+// where it started it.
+std::string start_report(int report) {
+    StartFailure failure{};
+    ssize_t n = 0;
+    while ((n = read(report, &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    close(report);
+    if (n != static_cast<ssize_t>(sizeof failure)) return "";
+    const char* step = "execve";
+    switch (failure.step) {
+    case StartStep::user: step = "setuid to the spare user"; break;
+    case StartStep::process_limit: step = "setrlimit(RLIMIT_NPROC)"; break;
+    case StartStep::address_space_limit: step = "setrlimit(RLIMIT_AS)"; break;
+    case StartStep::execve: break;
+    }
+    return std::string(step) + ": " + std::strerror(failure.error);
+}
+
 // Starts the program on the given output, its input /dev/null and its
-// standard error err_file.
+// standard error err_file; *report is the pipe end on which the child says
+// why it could not start it (start_report).
 pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::vector<std::string> env_text,
-            const RunOptions& options, int out_child, int err_file) {
+            const RunOptions& options, int out_child, int err_file, int* report) {
     const std::string executable = under_emulator(path, argv_text, env_text);
     std::vector<char*> argv = c_strings(argv_text);
     std::vector<char*> envp = c_strings(env_text);
+    int report_pipe[2] = {-1, -1};
+    if (pipe2(report_pipe, O_CLOEXEC) != 0) return -1;
     const pid_t child = start_child();
     if (child == 0) {
         (void)std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
@@ -212,9 +255,15 @@ pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::ve
         // A program that hangs would keep a pipe or terminal reader waiting for
         // ever; the alarm survives execve and ends it instead.
         alarm(options.time_limit);
-        set_limits(options);
+        set_limits(options, report_pipe[1]);
         execve(executable.c_str(), argv.data(), envp.data());
-        _exit(127);
+        start_failed(report_pipe[1], StartStep::execve);
+    }
+    close(report_pipe[1]);
+    *report = report_pipe[0];
+    if (child < 0) {
+        close(report_pipe[0]);
+        *report = -1;
     }
     return child;
 }
@@ -257,9 +306,23 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     const OutputEnds out = open_output(options.output);
     if (!out.ok) return {};
     const int err_file = temporary_file();
+    int report = -1;
     const pid_t child =
-        spawn(path, std::move(argv_text), run_environment(options), options, out.child, err_file);
-    return collect(child, options, out, err_file);
+        spawn(path, std::move(argv_text), run_environment(options), options, out.child, err_file, &report);
+    if (child < 0) {
+        ADD_FAILURE() << path << " could not be started: fork: " << std::strerror(errno);
+        return {};
+    }
+    // Before the pipe or terminal is read: the child writes its report, if
+    // any, before anything else could fill them.
+    const std::string not_started = start_report(report);
+    RunResult result = collect(child, options, out, err_file);
+    result.not_started = not_started;
+    if (!not_started.empty() && !options.start_may_be_refused) {
+        ADD_FAILURE() << path << " was not started (" << not_started
+                      << "): its status and output are not the program's";
+    }
+    return result;
 }
 
 std::string shown(const std::vector<std::string>& arguments) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "program_paths.h"  // the built programs and preloads, from the build tree
+
 enum class Output {
     file,
     pipe,
@@ -33,6 +35,11 @@ struct RunOptions {
     // root, whom it does not bind, runs the program as a user with none.
     long long address_space_limit = -1;  // bytes (RLIMIT_AS)
     long long process_limit = -1;        // processes and threads (RLIMIT_NPROC)
+    // The tests' stopped_clock preload from elsewhere (empty: the build's).
+    std::string stopped_clock_module;
+    // A program the child could not start (a refused execve, a limit not
+    // set) fails the test, with the reason, unless the caller takes that on.
+    bool start_may_be_refused = false;
 };
 
 struct RunResult {
@@ -40,6 +47,10 @@ struct RunResult {
     std::string err;  // the bytes of standard error
     int status = -1;  // exit status, or -1 when ended by a signal
     int signal = 0;   // the ending signal, if any
+    // Why the child could not start the program ("execve: Permission
+    // denied"), empty where it started: then status and signal are the
+    // program's own.
+    std::string not_started;
 };
 
 RunResult run_program(const std::string& path, const std::vector<std::string>& arguments,

@@ -6,9 +6,13 @@
 // signal. A thread that cannot be started, for want of memory for its stack
 // or of a process slot, leaves the run to the one-thread path.
 #include <sys/resource.h>
+#include <unistd.h>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +38,48 @@ void PrintTo(const LimitedProgram& program, std::ostream* out) {
 
 constexpr long long kib = 1024;
 
+// Under root the process limit binds a spare user (program_run.cpp), who may
+// not reach the build tree: a checkout under a folder only its owner may
+// search (a mktemp -d folder, /root). That user runs a copy of the program
+// and of the tests' stopped clock from a folder of /tmp that anyone may
+// search. Elsewhere the build's own files serve.
+class ReachableCopy {
+public:
+    ReachableCopy(const std::string& program, const std::string& clock_module) {
+        program_ = program;
+        if (geteuid() != 0) return;
+        char folder[] = "/tmp/kalmir_programsXXXXXX";
+        if (mkdtemp(folder) == nullptr) return;
+        folder_ = folder;
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(folder_, everyone, error);
+        for (const std::string& file : {program, clock_module}) {
+            const fs::path copy = folder_ / fs::path(file).filename();
+            fs::copy_file(file, copy, error);
+            fs::permissions(copy, everyone, error);
+        }
+        program_ = folder_ / fs::path(program).filename();
+        clock_module_ = folder_ / fs::path(clock_module).filename();
+    }
+    ReachableCopy(const ReachableCopy&) = delete;
+    ReachableCopy& operator=(const ReachableCopy&) = delete;
+    ~ReachableCopy() {
+        std::error_code error;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+    }
+
+    const std::string& program() const { return program_; }
+    const std::string& clock_module() const { return clock_module_; }  // empty: the build's
+
+private:
+    std::filesystem::path folder_;
+    std::string program_;
+    std::string clock_module_;
+};
+
 class ResourceLimits : public testing::TestWithParam<LimitedProgram> {
 protected:
     void SetUp() override {
@@ -55,13 +101,17 @@ protected:
 
     static constexpr long long highest = 256 * kib * kib;
 
-    RunResult run_limited(long long address_space, long long processes) const {
+    RunResult run_limited(long long address_space, long long processes,
+                          const ReachableCopy* copy = nullptr) const {
         RunOptions options;
         options.own_stopped_clock = true;  // libfaketime is no part of what is measured
         options.address_space_limit = address_space;
         options.process_limit = processes;
         options.time_limit = 20;
-        return run_program(GetParam().path, GetParam().arguments, options);
+        if (copy == nullptr) return run_program(GetParam().path, GetParam().arguments, options);
+        options.stopped_clock_module = copy->clock_module();
+        options.start_may_be_refused = true;
+        return run_program(copy->program(), GetParam().arguments, options);
     }
 
     // Whether a run under a limit reached main: the dynamic loader, which
@@ -124,10 +174,17 @@ TEST_P(ResourceLimits, EveryAddressSpaceLimitGivesTheRunOrTheReport) {
 }
 
 // No process slot for the thread (a limit of 1: the program alone), one for
-// it, and more: the same complete run each time.
+// it, and more: the same complete run each time. The limit counts the user's
+// processes: where that user runs others already (not root's spare user),
+// the thread may find no slot at any of them, and the run is still complete.
 TEST_P(ResourceLimits, EveryProcessLimitGivesTheWholeRun) {
+    const ReachableCopy copy(GetParam().path, STOPPED_CLOCK_MODULE);
     for (const long long processes : {1LL, 2LL, 16LL}) {
-        const RunResult result = run_limited(-1, processes);
+        const RunResult result = run_limited(-1, processes, &copy);
+        if (!result.not_started.empty()) {
+            GTEST_SKIP() << "the program could not be started under the process limit (" << result.not_started
+                         << "), as the user that limit binds";
+        }
         EXPECT_EQ(outcome(result, -kib), "complete") << processes << " processes";
     }
 }

@@ -2,7 +2,7 @@
 // One part of the exhaustive variate scan: for every state in [first, last]
 // (within 1 to 2^31 - 2) the variate that each generator draws from it, its
 // extended bits folded into one hash per chunk of 2^24 states. Printed as
-// "<chunk> <hash>" lines; run-variate-scan runs the parts side by side (the
+// "<chunk> <hash>" lines; variate-scan runs the parts side by side (the
 // generators share one state per process, so the parts are processes) and
 // compares the hashes of builds.
 //
