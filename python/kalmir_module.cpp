@@ -367,15 +367,13 @@ PYBIND11_MODULE(kalmir, module) {
     engine.def("copy", copy, "An engine in the same state, drawing on its own.");
     engine.def("__copy__", copy);
     engine.def("__deepcopy__", [copy](Engine& self, const py::object&) { return copy(self); }, py::arg("memo"));
-    engine.def(py::pickle(
-        [](Engine& self) {
-            const auto held = lock_for_draw(self.lock);
-            return py::make_tuple(self.engine.state());
-        },
-        [](const py::tuple& state) {
-            if (state.size() != 1) throw py::value_error("a LehmerEngine's pickled state is one integer");
-            return Engine(engine_for_state(state[0]));
-        }));
+    // Pickled as the call that rebuilds it, LehmerEngine(state), which every
+    // protocol takes (pybind11's own pickling aborts under protocols 0 and 1).
+    engine.def("__reduce__", [](const py::object& self) {
+        Engine& me = self.cast<Engine&>();
+        const auto held = lock_for_draw(me.lock);
+        return py::make_tuple(py::type::of(self), py::make_tuple(me.engine.state()));
+    });
     engine.def("__repr__", [](Engine& self) {
         const auto held = lock_for_draw(self.lock);
         return "kalmir.LehmerEngine(" + std::to_string(self.engine.state()) + ")";
