@@ -56,6 +56,13 @@ std::unique_lock<std::mutex> lock_for_draw(std::mutex& lock) {
     return held;
 }
 
+// The engine's state now, as a value to read without the lock: what
+// comparisons, copies and pickles take of it.
+kalmir::LehmerEngine snapshot(Engine& engine) {
+    const auto held = lock_for_draw(engine.lock);
+    return engine.engine;
+}
+
 // An integer argument: anything with __index__ (int, numpy's integers, not
 // float), from 0 to max.
 std::uint64_t whole_number(const py::handle& value, const char* name, std::uint64_t max) {
@@ -67,7 +74,8 @@ std::uint64_t whole_number(const py::handle& value, const char* name, std::uint6
     int overflow = 0;
     const long long small = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow < 0 || (overflow == 0 && small < 0)) {
-        throw py::value_error(std::string(name) + " must be non-negative, not " + std::string(py::str(index)));
+        throw py::value_error(std::string(name) + " must be non-negative, not " +
+                              std::string(py::str(index)));
     }
     std::uint64_t result = 0;
     if (overflow == 0) {
@@ -155,7 +163,8 @@ long double to_long_double(kalmir::extended value) {
                                             : std::numeric_limits<long double>::quiet_NaN();
     } else {
         // A denormal (exponent field 0) has the scale of exponent field 1.
-        magnitude = std::ldexp(static_cast<long double>(significand), (exponent == 0 ? 1 : exponent) - 16383 - 63);
+        magnitude =
+            std::ldexp(static_cast<long double>(significand), (exponent == 0 ? 1 : exponent) - 16383 - 63);
     }
     return (sign_exponent & 0x8000) != 0 ? -magnitude : magnitude;
 #else
@@ -215,8 +224,12 @@ py::object draw_constant(kalmir::ConstantGenerator generator, const Source& sour
     return values;
 }
 
-Source source_of() { return Source{nullptr}; }
-Source source_of(Engine& engine) { return Source{&engine}; }
+Source source_of() {
+    return Source{nullptr};
+}
+Source source_of(Engine& engine) {
+    return Source{&engine};
+}
 
 // The distributions, the same for an engine (Self: Engine, the method's self)
 // and for the shared state (no Self: the module's functions).
@@ -246,7 +259,8 @@ void define_distributions(Target& target) {
         [](Self&... self, const py::object& mean, const py::object& size) {
             return draw(kalmir::ExponentialGenerator(single(mean, "mean")), source_of(self...), size);
         },
-        py::arg("mean"), py::arg("size") = py::none(), "Exponential variates of the mean, one unit draw each.");
+        py::arg("mean"), py::arg("size") = py::none(),
+        "Exponential variates of the mean, one unit draw each.");
     target.def(
         "normal",
         [](Self&... self, const py::object& mean, const py::object& std_dev, const py::object& size) {
@@ -269,7 +283,8 @@ void define_distributions(Target& target) {
         [](Self&... self, const py::object& value, const py::object& size) {
             return draw_constant(kalmir::ConstantGenerator(single(value, "value")), source_of(self...), size);
         },
-        py::arg("value"), py::arg("size") = py::none(), "The value (<= 0 means 1) every time, without a draw.");
+        py::arg("value"), py::arg("size") = py::none(),
+        "The value (<= 0 means 1) every time, without a draw.");
 }
 
 kalmir::LehmerEngine engine_for_state(const py::handle& state) {
@@ -348,35 +363,22 @@ PYBIND11_MODULE(kalmir, module) {
         "__eq__",
         [](Engine& self, const py::object& other) -> py::object {
             if (!py::isinstance<Engine>(other)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-            Engine& that = other.cast<Engine&>();
-            if (&that == &self) return py::bool_(true);
-            kalmir::LehmerEngine mine;
-            {
-                const auto held = lock_for_draw(self.lock);
-                mine = self.engine;
-            }
-            const auto held = lock_for_draw(that.lock);
-            return py::bool_(mine == that.engine);
+            return py::bool_(snapshot(self) == snapshot(other.cast<Engine&>()));
         },
         py::is_operator());
     engine.attr("__hash__") = py::none();
-    const auto copy = [](Engine& self) {
-        const auto held = lock_for_draw(self.lock);
-        return Engine(self.engine);
-    };
+    const auto copy = [](Engine& self) { return Engine(snapshot(self)); };
     engine.def("copy", copy, "An engine in the same state, drawing on its own.");
     engine.def("__copy__", copy);
-    engine.def("__deepcopy__", [copy](Engine& self, const py::object&) { return copy(self); }, py::arg("memo"));
+    engine.def(
+        "__deepcopy__", [copy](Engine& self, const py::object&) { return copy(self); }, py::arg("memo"));
     // Pickled as the call that rebuilds it, LehmerEngine(state), which every
     // protocol takes (pybind11's own pickling aborts under protocols 0 and 1).
     engine.def("__reduce__", [](const py::object& self) {
-        Engine& me = self.cast<Engine&>();
-        const auto held = lock_for_draw(me.lock);
-        return py::make_tuple(py::type::of(self), py::make_tuple(me.engine.state()));
+        return py::make_tuple(py::type::of(self), py::make_tuple(snapshot(self.cast<Engine&>()).state()));
     });
     engine.def("__repr__", [](Engine& self) {
-        const auto held = lock_for_draw(self.lock);
-        return "kalmir.LehmerEngine(" + std::to_string(self.engine.state()) + ")";
+        return "kalmir.LehmerEngine(" + std::to_string(snapshot(self).state()) + ")";
     });
     define_distributions<Engine>(engine);
 
@@ -408,10 +410,11 @@ PYBIND11_MODULE(kalmir, module) {
     module.def(
         "seed_for_clock",
         [](const py::object& second) {
-            return kalmir::seed_for_clock(
-                static_cast<std::time_t>(whole_number(second, "second", std::numeric_limits<std::time_t>::max())));
+            return kalmir::seed_for_clock(static_cast<std::time_t>(
+                whole_number(second, "second", std::numeric_limits<std::time_t>::max())));
         },
-        py::arg("second"), "The shared state a program started at this clock second (since 1970) draws from.");
+        py::arg("second"),
+        "The shared state a program started at this clock second (since 1970) draws from.");
     module.def("shared_state", [] {
         const auto held = lock_for_draw(shared_state_lock);
         return kalmir::RandomGenerator::shared_seed;
