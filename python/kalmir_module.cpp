@@ -63,39 +63,46 @@ kalmir::LehmerEngine snapshot(Engine& engine) {
     return engine.engine;
 }
 
-// An integer argument: anything with __index__ (int, numpy's integers, not
-// float), from 0 to max.
-std::uint64_t whole_number(const py::handle& value, const char* name, std::uint64_t max) {
-    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-    if (!index) {
-        throw py::type_error(std::string(name) + " must be an integer, not " +
-                             std::string(py::str(py::type::handle_of(value).attr("__name__"))));
+std::string type_name(const py::handle& value) {
+    return std::string(py::str(py::type::handle_of(value).attr("__name__")));
+}
+
+// An integer argument as a Python int: anything with __index__ (int,
+// numpy's integers; not float).
+py::object integer_of(const py::handle& value, const char* name) {
+    PyObject* const index = PyNumber_Index(value.ptr());
+    if (index == nullptr) {
+        PyErr_Clear();
+        throw py::type_error(std::string(name) + " must be an integer, not " + type_name(value));
     }
+    return py::reinterpret_steal<py::object>(index);
+}
+
+// An integer argument from 0 to max.
+std::uint64_t whole_number(const py::handle& value, const char* name, std::uint64_t max) {
+    const py::object index = integer_of(value, name);
+    const auto too_large = [&] {
+        return py::value_error(std::string(name) +
+                               (max == std::numeric_limits<std::uint64_t>::max()
+                                    ? std::string(" must be below 2**64")
+                                    : " must be at most " + std::to_string(max)) +
+                               ", not " + std::string(py::str(index)));
+    };
     int overflow = 0;
     const long long small = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow < 0 || (overflow == 0 && small < 0)) {
         throw py::value_error(std::string(name) + " must be non-negative, not " +
                               std::string(py::str(index)));
     }
-    std::uint64_t result = 0;
-    if (overflow == 0) {
-        result = static_cast<std::uint64_t>(small);
-    } else {
+    std::uint64_t result = static_cast<std::uint64_t>(small);
+    if (overflow > 0) {
         result = PyLong_AsUnsignedLongLong(index.ptr());
         if (PyErr_Occurred() != nullptr) {
             PyErr_Clear();
-            result = max;
-            if (max == std::numeric_limits<std::uint64_t>::max()) {
-                throw py::value_error(std::string(name) + " must be below 2**64, not " +
-                                      std::string(py::str(index)));
-            }
-            ++result;  // above max
+            throw too_large();
         }
     }
-    if (result > max) {
-        throw py::value_error(std::string(name) + " must be at most " + std::to_string(max) + ", not " +
-                              std::string(py::str(index)));
-    }
+    if (result > max) throw too_large();
     return result;
 }
 
@@ -105,8 +112,7 @@ float single(const py::handle& number, const char* name) {
     const double value = PyFloat_AsDouble(number.ptr());
     if (value == -1.0 && PyErr_Occurred() != nullptr) {
         PyErr_Clear();
-        throw py::type_error(std::string(name) + " must be a real number, not " +
-                             std::string(py::str(py::type::handle_of(number).attr("__name__"))));
+        throw py::type_error(std::string(name) + " must be a real number, not " + type_name(number));
     }
     if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX)) {
         throw py::value_error(std::string(name) +
@@ -119,11 +125,7 @@ float single(const py::handle& number, const char* name) {
 
 // The Erlang order, a 16-bit integer of the library's: an order <= 0 means 1.
 std::int16_t order_of(const py::handle& value) {
-    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-    if (!index) {
-        throw py::type_error("order must be an integer, not " +
-                             std::string(py::str(py::type::handle_of(value).attr("__name__"))));
-    }
+    const py::object index = integer_of(value, "order");
     int overflow = 0;
     const long long order = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow != 0 || order < INT16_MIN || order > INT16_MAX) {
