@@ -7,6 +7,7 @@
 #                  shared one), the CMake package and the pkg-config file
 #   libkalmir1     the shared library, in a shared build (BUILD_SHARED_LIBS)
 #   kalmir         the programs and their manual pages (KALMIR_PROGRAMS)
+#   python3-kalmir the Python module (KALMIR_PYTHON; python/CMakeLists.txt)
 #
 # and in each, where kalmir is the top-level project, share/doc/<component>/
 # with the copyright. What only a Debian package needs, its changelog
@@ -100,6 +101,9 @@ if(KALMIR_PROGRAMS)
     install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
       COMPONENT ${KALMIR_PROGRAMS_COMPONENT})
   endforeach()
+endif()
+if(TARGET kalmir_python)
+  list(APPEND KALMIR_COMPONENTS python3-kalmir)
 endif()
 # The packages' documents, where this is the project being built: a project
 # that takes kalmir in as a subproject installs its own.

@@ -4,6 +4,7 @@
 #   kalmir_<version>-1_<arch>.deb         VERTPROB and FITKLASS, their manual pages
 #   libkalmir1_<version>-1_<arch>.deb     the shared library (a shared build)
 #   libkalmir-dev_<version>-1_<arch>.deb  headers, static library, CMake package, .pc
+#   python3-kalmir_<version>-1_<arch>.deb the Python module (KALMIR_PYTHON)
 #
 #   cmake --workflow --preset package       (into build/package/package/)
 #
@@ -75,6 +76,18 @@ This package holds the headers, the static library, the CMake package
 if(BUILD_SHARED_LIBS)
   set(CPACK_DEBIAN_LIBKALMIR-DEV_PACKAGE_DEPENDS "${KALMIR_RUNTIME_COMPONENT} (= ${kalmir_deb_version})")
 endif()
+# The module is built for one Python version (its file name says which) and
+# carries the library itself, so it needs that python3 and numpy, not
+# libkalmir1.
+set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_NAME python3-kalmir)
+set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_DEPENDS "${KALMIR_PYTHON_DEPENDS}")  # python/CMakeLists.txt
+set(CPACK_DEBIAN_PYTHON3-KALMIR_DESCRIPTION "random-number generators of KALMIR for Python
+The Lehmer uniform source of KALMIR (modulus 2^31 - 1, multiplier 7^5) and its
+uniform, exponential, normal, Erlang and constant generators, bit for bit those
+of the C++ library and of its programs: import kalmir. An engine of one's own
+(kalmir.LehmerEngine) or the shared state seeded as a program's clock second
+gives single draws as numpy.longdouble and samples as numpy.float32 arrays.")
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_post_build.cmake)
 
 # The same tree gives the same packages, byte for byte, wherever and whenever
