@@ -22,37 +22,6 @@ extended log_of(extended u) {
     return log_of(to_double(u));
 }
 
-// The fills draw their unit draws from blocks of states computed ahead; only
-// the states a fill uses count, so the source's state (shared_seed, or an
-// engine's) is set to the last of them.
-constexpr std::size_t state_block = 256;
-
-// The states of a fill, a block at a time, from `state` on.
-class StateBlocks {
-public:
-    explicit StateBlocks(std::uint32_t& state) : state_(state), last_(state) { refill(state); }
-    ~StateBlocks() { state_ = last_; }
-    StateBlocks(const StateBlocks&) = delete;
-    StateBlocks& operator=(const StateBlocks&) = delete;
-
-    std::uint32_t next() {
-        if (at_ == state_block) refill(last_);
-        last_ = states_[at_++];
-        return last_;
-    }
-
-private:
-    void refill(std::uint32_t from) {
-        detail::lehmer_states(from, states_);
-        at_ = 0;
-    }
-
-    std::uint32_t& state_;
-    std::uint32_t last_;
-    std::uint32_t states_[state_block];
-    std::size_t at_ = 0;
-};
-
 // 2u - 1 for the unit draw u of a state, rounded to single precision, as the
 // polar method forms it: u = state * 2^-31, so 2u - 1 = (state - 2^30) * 2^-30
 // exactly, in extended precision and here in double precision alike (an
@@ -75,14 +44,6 @@ template <class Units>
 extended exponential_variate(const ExponentialGenerator& generator, Units&& units) {
     // -mean * ln u, left unrounded.
     return -widen(generator.mean) * log_of(units());
-}
-
-void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
-    // The logarithm's argument is to_double(unit_draw()), which unit_value
-    // gives exactly; the product stays in extended precision, as in next().
-    const extended minus_mean = -widen(generator.mean);
-    StateBlocks states(state);
-    for (float& value : values) value = to_single(minus_mean * log_of(detail::unit_value(states.next())));
 }
 
 }  // namespace
@@ -121,7 +82,67 @@ extended normal_variate(const NormalGenerator& generator, Units&& units) {
     return widen(generator.std_dev) * widen(w) + widen(generator.mean);
 }
 
-void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
+}  // namespace
+
+extended NormalGenerator::next() {
+    return normal_variate(*this, detail::SharedUnits(*this));
+}
+
+extended NormalGenerator::next(LehmerEngine& engine) {
+    return normal_variate(*this, detail::EngineUnits(engine));
+}
+
+ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
+    : ExponentialGenerator(mean_value), order(order_value > 0 ? order_value : std::int16_t{1}) {}
+
+ErlangGenerator::~ErlangGenerator() = default;
+
+namespace {
+
+template <class Units>
+extended erlang_variate(const ErlangGenerator& generator, Units&& units) {
+    // The mean of each exponential stage.
+    const float w = to_single(widen(generator.mean) / widen(generator.order));
+    float sum = 0.0f;
+    for (std::int16_t stage = 0; stage < generator.order; ++stage) {
+        sum = add_to_single(sum, -widen(w) * log_of(units()));
+    }
+    return widen(sum);
+}
+
+}  // namespace
+
+extended ErlangGenerator::next() {
+    return erlang_variate(*this, detail::SharedUnits(*this));
+}
+
+extended ErlangGenerator::next(LehmerEngine& engine) {
+    return erlang_variate(*this, detail::EngineUnits(engine));
+}
+
+ConstantGenerator::ConstantGenerator(float value_given) : value(value_given > 0.0f ? value_given : 1.0f) {}
+
+ConstantGenerator::~ConstantGenerator() = default;
+
+extended ConstantGenerator::next() {
+    return widen(value);
+}
+
+extended ConstantGenerator::next(LehmerEngine& /*engine*/) {
+    return widen(value);
+}
+
+namespace detail {
+
+void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    // The logarithm's argument is to_double(unit_draw()), which unit_value
+    // gives exactly; the product stays in extended precision, as in next().
+    const extended minus_mean = -widen(generator.mean);
+    StateBlocks states(state);
+    for (float& value : values) value = to_single(minus_mean * log_of(unit_value(states.next())));
+}
+
+void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
     // First the accepted points of the whole block, each as next() finds it,
     // then their factors, whose logarithms, divisions and square roots do not
     // wait on one another.
@@ -151,35 +172,7 @@ void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::sp
     }
 }
 
-}  // namespace
-
-extended NormalGenerator::next() {
-    return normal_variate(*this, detail::SharedUnits(*this));
-}
-
-extended NormalGenerator::next(LehmerEngine& engine) {
-    return normal_variate(*this, detail::EngineUnits(engine));
-}
-
-ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
-    : ExponentialGenerator(mean_value), order(order_value > 0 ? order_value : std::int16_t{1}) {}
-
-ErlangGenerator::~ErlangGenerator() = default;
-
-namespace {
-
-template <class Units>
-extended erlang_variate(const ErlangGenerator& generator, Units&& units) {
-    // The mean of each exponential stage.
-    const float w = to_single(widen(generator.mean) / widen(generator.order));
-    float sum = 0.0f;
-    for (std::int16_t stage = 0; stage < generator.order; ++stage) {
-        sum = add_to_single(sum, -widen(w) * log_of(units()));
-    }
-    return widen(sum);
-}
-
-void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
+void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
     // As next(), with the logarithm's argument as in the exponential fill; the
     // sums of successive variates are independent chains.
     const float w = to_single(widen(generator.mean) / widen(generator.order));
@@ -188,61 +181,18 @@ void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::sp
     for (float& value : values) {
         float sum = 0.0f;
         for (std::int16_t stage = 0; stage < generator.order; ++stage) {
-            sum = add_to_single(sum, minus_w * log_of(detail::unit_value(states.next())));
+            sum = add_to_single(sum, minus_w * log_of(unit_value(states.next())));
         }
         value = sum;
     }
 }
 
-}  // namespace
-
-extended ErlangGenerator::next() {
-    return erlang_variate(*this, detail::SharedUnits(*this));
-}
-
-extended ErlangGenerator::next(LehmerEngine& engine) {
-    return erlang_variate(*this, detail::EngineUnits(engine));
-}
-
-ConstantGenerator::ConstantGenerator(float value_given) : value(value_given > 0.0f ? value_given : 1.0f) {}
-
-ConstantGenerator::~ConstantGenerator() = default;
-
-extended ConstantGenerator::next() {
-    return widen(value);
-}
-
-extended ConstantGenerator::next(LehmerEngine& /*engine*/) {
-    return widen(value);
-}
-
-namespace detail {
-
-// The fills of the shared state, where the generator's source is the
-// standard one, and of an engine.
-void fill(ExponentialGenerator& generator, std::span<float> values) {
-    if (filled_by_next_where_changed(generator, values)) return;
-    exponential_fill(generator, RandomGenerator::shared_seed, values);
-}
-void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values) {
-    fill_from_engine(engine, [&](std::uint32_t& state) { exponential_fill(generator, state, values); });
-}
-
-void fill(NormalGenerator& generator, std::span<float> values) {
-    if (filled_by_next_where_changed(generator, values)) return;
-    normal_fill(generator, RandomGenerator::shared_seed, values);
-}
-void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values) {
-    fill_from_engine(engine, [&](std::uint32_t& state) { normal_fill(generator, state, values); });
-}
-
-void fill(ErlangGenerator& generator, std::span<float> values) {
-    if (filled_by_next_where_changed(generator, values)) return;
-    erlang_fill(generator, RandomGenerator::shared_seed, values);
-}
-void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values) {
-    fill_from_engine(engine, [&](std::uint32_t& state) { erlang_fill(generator, state, values); });
-}
+template void fill(ExponentialGenerator& generator, std::span<float> values);
+template void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(NormalGenerator& generator, std::span<float> values);
+template void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(ErlangGenerator& generator, std::span<float> values);
+template void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
 
 }  // namespace detail
 

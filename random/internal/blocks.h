@@ -39,17 +39,14 @@ inline bool is_standard_source(const RandomGenerator& generator) {
 }
 
 // values[i] = to_single(generator.next()) for successive calls, and
-// shared_seed advanced as those calls would.
-void fill(UniformGenerator& generator, std::span<float> values);
-void fill(ExponentialGenerator& generator, std::span<float> values);
-void fill(NormalGenerator& generator, std::span<float> values);
-void fill(ErlangGenerator& generator, std::span<float> values);
+// shared_seed advanced as those calls would. For the uniform, exponential,
+// normal and Erlang generators.
+template <class Generator>
+void fill(Generator& generator, std::span<float> values);
 
 // values[i] = to_single(generator.next(engine)) for successive calls, and the
 // engine advanced as those calls would.
-void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values);
-void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
-void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
-void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template <class Generator>
+void fill(Generator& generator, LehmerEngine& engine, std::span<float> values);
 
 }  // namespace kalmir::detail
