@@ -142,31 +142,73 @@ void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, s
     for (float& value : values) value = to_single(minus_mean * log_of(unit_value(states.next())));
 }
 
+// The polar method's s = x * x + y * y of two coordinates, rounded to single
+// precision, without extended arithmetic: each coordinate is an integer
+// multiple of 2^-30 below 1 in magnitude (the state's exact 2u - 1 is one, and
+// rounding it to 24 bits keeps it one), so the exact sum is an integer times
+// 2^-60 below 2^61, held exactly in 64 bits; its one conversion to single
+// precision rounds as to_single of the exact extended sum does, which the
+// extended format also holds exactly (61 bits).
+float polar_square_sum(float x, float y) {
+    const auto a = static_cast<std::int64_t>(x * 0x1p30f);
+    const auto b = static_cast<std::int64_t>(y * 0x1p30f);
+    return static_cast<float>(a * a + b * b) * 0x1p-60f;
+}
+
+// The points of a block of states that the polar method accepts, found
+// without a branch on acceptance: every pair is stored, and the count of
+// accepted points advances only past an accepted one. Takes the states up to
+// the last pair of the wanted points (or all pairs of the block).
+struct AcceptedPoints {
+    static constexpr std::size_t room = 128 + StateBlocks::size / 2;
+    float xs[room];
+    float ss[room];
+    std::size_t pair_of[room];  // the pair's place in its block
+    std::size_t count = 0;
+
+    void find(StateBlocks& states, std::size_t wanted) {
+        while (count < wanted) {
+            const std::span<const std::uint32_t> ahead = states.ahead();
+            const std::size_t pairs = ahead.size() / 2;
+            if (pairs == 0) {  // one state left in the block: a pair across two
+                take_pair(states.next(), states.next(), 0);
+                continue;
+            }
+            for (std::size_t p = 0; p < pairs; ++p) take_pair(ahead[2 * p], ahead[2 * p + 1], p);
+            const std::size_t used = count >= wanted ? pair_of[wanted - 1] + 1 : pairs;
+            if (count > wanted) count = wanted;
+            states.take(2 * used);
+        }
+    }
+
+    void take_pair(std::uint32_t first_state, std::uint32_t second_state, std::size_t pair) {
+        const float x = polar_coordinate(first_state);
+        const float y = polar_coordinate(second_state);
+        const float s = polar_square_sum(x, y);
+        xs[count] = x;
+        ss[count] = s;
+        pair_of[count] = pair;
+        count += s < 1.0f ? 1 : 0;
+    }
+};
+
 void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
-    // First the accepted points of the whole block, each as next() finds it,
-    // then their factors, whose logarithms, divisions and square roots do not
-    // wait on one another.
+    // First the accepted points of up to 128 variates, then the logarithms of
+    // their s in a pass of their own, then the factors: no step waits on the
+    // previous variate's.
     constexpr std::size_t block = 128;
-    float xs[block];
-    float ss[block];
+    AcceptedPoints points;
+    double logs[block];
     StateBlocks states(state);
     for (std::size_t at = 0; at < values.size(); at += block) {
         const std::size_t run = values.size() - at < block ? values.size() - at : block;
+        points.count = 0;
+        points.find(states, run);
+        for (std::size_t i = 0; i < run; ++i) logs[i] = detail::ln(static_cast<double>(points.ss[i]));
         for (std::size_t i = 0; i < run; ++i) {
-            float x = 0.0f;
-            float s = 0.0f;
-            do {
-                x = polar_coordinate(states.next());
-                const float y = polar_coordinate(states.next());
-                s = to_single(widen(x) * widen(x) + widen(y) * widen(y));
-            } while (s >= 1.0f);
-            xs[i] = x;
-            ss[i] = s;
-        }
-        for (std::size_t i = 0; i < run; ++i) {
-            const float s = ss[i];
-            const double f = to_double(log_of(widen(s)) * widen(-2.0) / widen(s));
-            const float w = to_single(widen(xs[i]) * widen(std::sqrt(f)));
+            const float s = points.ss[i];
+            const double f = to_double(widen(logs[i]) * widen(-2.0) / widen(s));
+            const float w = to_single(widen(points.xs[i]) * widen(std::sqrt(f)));
             values[at + i] = to_single(widen(generator.std_dev) * widen(w) + widen(generator.mean));
         }
     }
