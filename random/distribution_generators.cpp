@@ -32,6 +32,19 @@ float polar_coordinate(std::uint32_t state) {
     return static_cast<float>(static_cast<double>(centred) * 0x1p-30);
 }
 
+// The polar method's s = x * x + y * y of two coordinates, rounded to single
+// precision, without extended arithmetic: each coordinate is an integer
+// multiple of 2^-30 below 1 in magnitude (the state's exact 2u - 1 is one, and
+// rounding it to 24 bits keeps it one), so the exact sum is an integer times
+// 2^-60 below 2^61, held exactly in 64 bits; its one conversion to single
+// precision rounds as to_single of the exact extended sum does, which the
+// extended format also holds exactly (61 bits).
+float polar_square_sum(float x, float y) {
+    const auto a = static_cast<std::int64_t>(x * 0x1p30f);
+    const auto b = static_cast<std::int64_t>(y * 0x1p30f);
+    return static_cast<float>(a * a + b * b) * 0x1p-60f;
+}
+
 }  // namespace
 
 ExponentialGenerator::ExponentialGenerator(float mean_value) : mean(mean_value) {}
@@ -63,6 +76,15 @@ NormalGenerator::~NormalGenerator() = default;
 
 namespace {
 
+// The variate of an accepted point: f = ln s * (-2) / s, the polar method's
+// factor, rounded to double (-2 is a double constant), w = x * sqrt f rounded
+// to single, and std_dev * w + mean.
+extended normal_of_point(const NormalGenerator& generator, float x, double log_s, float s) {
+    const double f = to_double(widen(log_s) * widen(-2.0) / widen(s));
+    const float w = to_single(widen(x) * widen(std::sqrt(f)));
+    return widen(generator.std_dev) * widen(w) + widen(generator.mean);
+}
+
 template <class Units>
 extended normal_variate(const NormalGenerator& generator, Units&& units) {
     float x = 0.0f;
@@ -74,12 +96,7 @@ extended normal_variate(const NormalGenerator& generator, Units&& units) {
         const float y = to_single(widen(2) * units() - widen(1));
         s = to_single(widen(x) * widen(x) + widen(y) * widen(y));
     } while (s >= 1.0f);
-
-    // f = ln s * (-2) / s, the polar method's factor, rounded to double; -2 is
-    // a double constant.
-    const double f = to_double(log_of(widen(s)) * widen(-2.0) / widen(s));
-    const float w = to_single(widen(x) * widen(std::sqrt(f)));
-    return widen(generator.std_dev) * widen(w) + widen(generator.mean);
+    return normal_of_point(generator, x, detail::ln(static_cast<double>(s)), s);
 }
 
 }  // namespace
@@ -142,19 +159,6 @@ void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, s
     for (float& value : values) value = to_single(minus_mean * log_of(unit_value(states.next())));
 }
 
-// The polar method's s = x * x + y * y of two coordinates, rounded to single
-// precision, without extended arithmetic: each coordinate is an integer
-// multiple of 2^-30 below 1 in magnitude (the state's exact 2u - 1 is one, and
-// rounding it to 24 bits keeps it one), so the exact sum is an integer times
-// 2^-60 below 2^61, held exactly in 64 bits; its one conversion to single
-// precision rounds as to_single of the exact extended sum does, which the
-// extended format also holds exactly (61 bits).
-float polar_square_sum(float x, float y) {
-    const auto a = static_cast<std::int64_t>(x * 0x1p30f);
-    const auto b = static_cast<std::int64_t>(y * 0x1p30f);
-    return static_cast<float>(a * a + b * b) * 0x1p-60f;
-}
-
 // The points of a block of states that the polar method accepts, found
 // without a branch on acceptance: every pair is stored, and the count of
 // accepted points advances only past an accepted one. Takes the states up to
@@ -206,10 +210,7 @@ void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::s
         points.find(states, run);
         for (std::size_t i = 0; i < run; ++i) logs[i] = detail::ln(static_cast<double>(points.ss[i]));
         for (std::size_t i = 0; i < run; ++i) {
-            const float s = points.ss[i];
-            const double f = to_double(widen(logs[i]) * widen(-2.0) / widen(s));
-            const float w = to_single(widen(points.xs[i]) * widen(std::sqrt(f)));
-            values[at + i] = to_single(widen(generator.std_dev) * widen(w) + widen(generator.mean));
+            values[at + i] = to_single(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
         }
     }
 }
