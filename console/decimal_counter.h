@@ -36,6 +36,13 @@ public:
         if ((low_ & 0xFFu) == 0) carry();
     }
 
+    // The units digit, 0 to 9.
+    unsigned units_digit() const { return static_cast<unsigned>(low_ & 0xFFu) - 0xF6u; }
+
+    // The count plus n, where the units digit plus n is at most 9, so that no
+    // digit carries: n increments at once.
+    void add_to_units(unsigned n) { low_ += n; }
+
     // The number of digits of the text.
     std::size_t size() const { return high_size_ + low_size_; }
 
@@ -51,8 +58,37 @@ public:
         return high_size_ + low_digits;
     }
 
+    // The 16 bytes from out where `prefix` (4 bytes) is stored at out and the
+    // text after it, as two words, each holding its 8 bytes in memory order
+    // (memcpy of the word to out and out + 8 stores them). Past the text the
+    // bytes are 0.
+    void text_after(const char (&prefix)[5], std::uint64_t& first, std::uint64_t& second) const {
+        std::uint64_t digits = memory_word(low_, low_size_);
+        std::uint64_t spilled = 0;
+        if (high_size_ != 0) {
+            const std::uint64_t low = memory_word(low_, low_digits);
+            digits = memory_word(high_, high_size_) | later(low, high_size_);
+            spilled = spill(low, high_size_);
+        }
+        std::uint64_t lead = 0;
+        std::memcpy(&lead, prefix, 4);
+        first = lead | later(digits, 4);
+        second = spill(digits, 4) | later(spilled, 4);
+    }
+
 private:
     static constexpr std::size_t low_digits = 8;
+    static constexpr bool little = std::endian::native == std::endian::little;
+
+    // The bytes of a word held in memory order moved `bytes` places later in
+    // memory (1 to 7), and those that this moves past its end, as the start
+    // of the next word.
+    static std::uint64_t later(std::uint64_t word, std::size_t bytes) {
+        return little ? word << (8 * bytes) : word >> (8 * bytes);
+    }
+    static std::uint64_t spill(std::uint64_t word, std::size_t bytes) {
+        return little ? word >> (64 - 8 * bytes) : word << (64 - 8 * bytes);
+    }
     static constexpr std::uint64_t zeros = 0xF6F6F6F6F6F6F6F6u;  // eight 0 digits
     static constexpr std::uint64_t to_ascii = 0xC6C6C6C6C6C6C6C6u;
 
@@ -63,17 +99,20 @@ private:
     // low end, on a big-endian one, whose memory already holds the high byte
     // first, it is only shifted toward its high end.
     static void store(char* out, std::uint64_t word, std::size_t digits) {
+        const std::uint64_t text = memory_word(word, digits);
+        std::memcpy(out, &text, sizeof text);
+    }
+    // Those 8 bytes as a word in memory order, 0 past the digits.
+    static std::uint64_t memory_word(std::uint64_t word, std::size_t digits) {
         static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
                       "the digits' order is known only for little- and big-endian words");
         const std::uint64_t ascii = word - to_ascii;
         const unsigned unused = 8 * static_cast<unsigned>(low_digits - digits);
-        std::uint64_t text;
-        if constexpr (std::endian::native == std::endian::little) {
-            text = __builtin_bswap64(ascii) >> unused;
+        if constexpr (little) {
+            return __builtin_bswap64(ascii) >> unused;
         } else {
-            text = ascii << unused;
+            return ascii << unused;
         }
-        std::memcpy(out, &text, sizeof text);
     }
 
     // Sets the digits that carried back to 0, carries into the high word when

@@ -22,37 +22,6 @@ extended log_of(extended u) {
     return log_of(to_double(u));
 }
 
-// The fills draw their unit draws from blocks of states computed ahead; only
-// the states a fill uses count, so the source's state (shared_seed, or an
-// engine's) is set to the last of them.
-constexpr std::size_t state_block = 256;
-
-// The states of a fill, a block at a time, from `state` on.
-class StateBlocks {
-public:
-    explicit StateBlocks(std::uint32_t& state) : state_(state), last_(state) { refill(state); }
-    ~StateBlocks() { state_ = last_; }
-    StateBlocks(const StateBlocks&) = delete;
-    StateBlocks& operator=(const StateBlocks&) = delete;
-
-    std::uint32_t next() {
-        if (at_ == state_block) refill(last_);
-        last_ = states_[at_++];
-        return last_;
-    }
-
-private:
-    void refill(std::uint32_t from) {
-        detail::lehmer_states(from, states_);
-        at_ = 0;
-    }
-
-    std::uint32_t& state_;
-    std::uint32_t last_;
-    std::uint32_t states_[state_block];
-    std::size_t at_ = 0;
-};
-
 // 2u - 1 for the unit draw u of a state, rounded to single precision, as the
 // polar method forms it: u = state * 2^-31, so 2u - 1 = (state - 2^30) * 2^-30
 // exactly, in extended precision and here in double precision alike (an
@@ -61,6 +30,19 @@ private:
 float polar_coordinate(std::uint32_t state) {
     const auto centred = static_cast<std::int32_t>(state) - (std::int32_t{1} << 30);
     return static_cast<float>(static_cast<double>(centred) * 0x1p-30);
+}
+
+// The polar method's s = x * x + y * y of two coordinates, rounded to single
+// precision, without extended arithmetic: each coordinate is an integer
+// multiple of 2^-30 below 1 in magnitude (the state's exact 2u - 1 is one, and
+// rounding it to 24 bits keeps it one), so the exact sum is an integer times
+// 2^-60 below 2^61, held exactly in 64 bits; its one conversion to single
+// precision rounds as to_single of the exact extended sum does, which the
+// extended format also holds exactly (61 bits).
+float polar_square_sum(float x, float y) {
+    const auto a = static_cast<std::int64_t>(x * 0x1p30f);
+    const auto b = static_cast<std::int64_t>(y * 0x1p30f);
+    return static_cast<float>(a * a + b * b) * 0x1p-60f;
 }
 
 }  // namespace
@@ -75,14 +57,6 @@ template <class Units>
 extended exponential_variate(const ExponentialGenerator& generator, Units&& units) {
     // -mean * ln u, left unrounded.
     return -widen(generator.mean) * log_of(units());
-}
-
-void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
-    // The logarithm's argument is to_double(unit_draw()), which unit_value
-    // gives exactly; the product stays in extended precision, as in next().
-    const extended minus_mean = -widen(generator.mean);
-    StateBlocks states(state);
-    for (float& value : values) value = to_single(minus_mean * log_of(detail::unit_value(states.next())));
 }
 
 }  // namespace
@@ -102,6 +76,15 @@ NormalGenerator::~NormalGenerator() = default;
 
 namespace {
 
+// The variate of an accepted point: f = ln s * (-2) / s, the polar method's
+// factor, rounded to double (-2 is a double constant), w = x * sqrt f rounded
+// to single, and std_dev * w + mean.
+extended normal_of_point(const NormalGenerator& generator, float x, double log_s, float s) {
+    const double f = to_double(widen(log_s) * widen(-2.0) / widen(s));
+    const float w = to_single(widen(x) * widen(std::sqrt(f)));
+    return widen(generator.std_dev) * widen(w) + widen(generator.mean);
+}
+
 template <class Units>
 extended normal_variate(const NormalGenerator& generator, Units&& units) {
     float x = 0.0f;
@@ -113,42 +96,7 @@ extended normal_variate(const NormalGenerator& generator, Units&& units) {
         const float y = to_single(widen(2) * units() - widen(1));
         s = to_single(widen(x) * widen(x) + widen(y) * widen(y));
     } while (s >= 1.0f);
-
-    // f = ln s * (-2) / s, the polar method's factor, rounded to double; -2 is
-    // a double constant.
-    const double f = to_double(log_of(widen(s)) * widen(-2.0) / widen(s));
-    const float w = to_single(widen(x) * widen(std::sqrt(f)));
-    return widen(generator.std_dev) * widen(w) + widen(generator.mean);
-}
-
-void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
-    // First the accepted points of the whole block, each as next() finds it,
-    // then their factors, whose logarithms, divisions and square roots do not
-    // wait on one another.
-    constexpr std::size_t block = 128;
-    float xs[block];
-    float ss[block];
-    StateBlocks states(state);
-    for (std::size_t at = 0; at < values.size(); at += block) {
-        const std::size_t run = values.size() - at < block ? values.size() - at : block;
-        for (std::size_t i = 0; i < run; ++i) {
-            float x = 0.0f;
-            float s = 0.0f;
-            do {
-                x = polar_coordinate(states.next());
-                const float y = polar_coordinate(states.next());
-                s = to_single(widen(x) * widen(x) + widen(y) * widen(y));
-            } while (s >= 1.0f);
-            xs[i] = x;
-            ss[i] = s;
-        }
-        for (std::size_t i = 0; i < run; ++i) {
-            const float s = ss[i];
-            const double f = to_double(log_of(widen(s)) * widen(-2.0) / widen(s));
-            const float w = to_single(widen(xs[i]) * widen(std::sqrt(f)));
-            values[at + i] = to_single(widen(generator.std_dev) * widen(w) + widen(generator.mean));
-        }
-    }
+    return normal_of_point(generator, x, detail::ln(static_cast<double>(s)), s);
 }
 
 }  // namespace
@@ -179,21 +127,6 @@ extended erlang_variate(const ErlangGenerator& generator, Units&& units) {
     return widen(sum);
 }
 
-void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
-    // As next(), with the logarithm's argument as in the exponential fill; the
-    // sums of successive variates are independent chains.
-    const float w = to_single(widen(generator.mean) / widen(generator.order));
-    const extended minus_w = -widen(w);
-    StateBlocks states(state);
-    for (float& value : values) {
-        float sum = 0.0f;
-        for (std::int16_t stage = 0; stage < generator.order; ++stage) {
-            sum = add_to_single(sum, minus_w * log_of(detail::unit_value(states.next())));
-        }
-        value = sum;
-    }
-}
-
 }  // namespace
 
 extended ErlangGenerator::next() {
@@ -218,31 +151,91 @@ extended ConstantGenerator::next(LehmerEngine& /*engine*/) {
 
 namespace detail {
 
-// The fills of the shared state, where the generator's source is the
-// standard one, and of an engine.
-void fill(ExponentialGenerator& generator, std::span<float> values) {
-    if (filled_by_next_where_changed(generator, values)) return;
-    exponential_fill(generator, RandomGenerator::shared_seed, values);
-}
-void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values) {
-    fill_from_engine(engine, [&](std::uint32_t& state) { exponential_fill(generator, state, values); });
+void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    // The logarithm's argument is to_double(unit_draw()), which unit_value
+    // gives exactly; the product stays in extended precision, as in next().
+    const extended minus_mean = -widen(generator.mean);
+    StateBlocks states(state);
+    for (float& value : values) value = to_single(minus_mean * log_of(unit_value(states.next())));
 }
 
-void fill(NormalGenerator& generator, std::span<float> values) {
-    if (filled_by_next_where_changed(generator, values)) return;
-    normal_fill(generator, RandomGenerator::shared_seed, values);
-}
-void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values) {
-    fill_from_engine(engine, [&](std::uint32_t& state) { normal_fill(generator, state, values); });
+// The points of a block of states that the polar method accepts, found
+// without a branch on acceptance: every pair is stored, and the count of
+// accepted points advances only past an accepted one. Takes the states up to
+// the last pair of the wanted points (or all pairs of the block).
+struct AcceptedPoints {
+    static constexpr std::size_t room = 128 + StateBlocks::size / 2;
+    float xs[room];
+    float ss[room];
+    std::size_t pair_of[room];  // the pair's place in its block
+    std::size_t count = 0;
+
+    void find(StateBlocks& states, std::size_t wanted) {
+        while (count < wanted) {
+            const std::span<const std::uint32_t> ahead = states.ahead();
+            const std::size_t pairs = ahead.size() / 2;
+            if (pairs == 0) {  // one state left in the block: a pair across two
+                take_pair(states.next(), states.next(), 0);
+                continue;
+            }
+            for (std::size_t p = 0; p < pairs; ++p) take_pair(ahead[2 * p], ahead[2 * p + 1], p);
+            const std::size_t used = count >= wanted ? pair_of[wanted - 1] + 1 : pairs;
+            if (count > wanted) count = wanted;
+            states.take(2 * used);
+        }
+    }
+
+    void take_pair(std::uint32_t first_state, std::uint32_t second_state, std::size_t pair) {
+        const float x = polar_coordinate(first_state);
+        const float y = polar_coordinate(second_state);
+        const float s = polar_square_sum(x, y);
+        xs[count] = x;
+        ss[count] = s;
+        pair_of[count] = pair;
+        count += s < 1.0f ? 1 : 0;
+    }
+};
+
+void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    // First the accepted points of up to 128 variates, then the logarithms of
+    // their s in a pass of their own, then the factors: no step waits on the
+    // previous variate's.
+    constexpr std::size_t block = 128;
+    AcceptedPoints points;
+    double logs[block];
+    StateBlocks states(state);
+    for (std::size_t at = 0; at < values.size(); at += block) {
+        const std::size_t run = values.size() - at < block ? values.size() - at : block;
+        points.count = 0;
+        points.find(states, run);
+        for (std::size_t i = 0; i < run; ++i) logs[i] = detail::ln(static_cast<double>(points.ss[i]));
+        for (std::size_t i = 0; i < run; ++i) {
+            values[at + i] = to_single(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
+        }
+    }
 }
 
-void fill(ErlangGenerator& generator, std::span<float> values) {
-    if (filled_by_next_where_changed(generator, values)) return;
-    erlang_fill(generator, RandomGenerator::shared_seed, values);
+void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    // As next(), with the logarithm's argument as in the exponential fill; the
+    // sums of successive variates are independent chains.
+    const float w = to_single(widen(generator.mean) / widen(generator.order));
+    const extended minus_w = -widen(w);
+    StateBlocks states(state);
+    for (float& value : values) {
+        float sum = 0.0f;
+        for (std::int16_t stage = 0; stage < generator.order; ++stage) {
+            sum = add_to_single(sum, minus_w * log_of(unit_value(states.next())));
+        }
+        value = sum;
+    }
 }
-void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values) {
-    fill_from_engine(engine, [&](std::uint32_t& state) { erlang_fill(generator, state, values); });
-}
+
+template void fill(ExponentialGenerator& generator, std::span<float> values);
+template void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(NormalGenerator& generator, std::span<float> values);
+template void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(ErlangGenerator& generator, std::span<float> values);
+template void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
 
 }  // namespace detail
 

@@ -108,25 +108,6 @@ extended uniform_variate(const UniformGenerator& generator, Units&& units) {
     return u * (widen(generator.upper) - widen(generator.lower)) + widen(generator.lower);
 }
 
-// As uniform_variate, in extended precision, on the unit draws of the
-// standard source from `state`, which is left at the last state drawn.
-void uniform_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<float> values) {
-    constexpr std::size_t block = 256;
-    std::uint32_t states[block];
-    const extended range = widen(generator.upper) - widen(generator.lower);
-    const extended low = widen(generator.lower);
-    const extended unit_scale = widen(0x1p-31f);
-    for (std::size_t at = 0; at < values.size(); at += block) {
-        const std::span<std::uint32_t> run(states, values.size() - at < block ? values.size() - at : block);
-        detail::lehmer_states(state, run);
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const extended u = widen(run[i]) * unit_scale;
-            values[at + i] = to_single(u * range + low);
-        }
-        state = run.back();
-    }
-}
-
 }  // namespace
 
 extended UniformGenerator::next() {
@@ -139,14 +120,24 @@ extended UniformGenerator::next(LehmerEngine& engine) {
 
 namespace detail {
 
-void fill(UniformGenerator& generator, std::span<float> values) {
-    if (filled_by_next_where_changed(generator, values)) return;
-    uniform_fill(generator, RandomGenerator::shared_seed, values);
+// As uniform_variate, in extended precision, rounded to single precision.
+void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    const extended range = widen(generator.upper) - widen(generator.lower);
+    const extended low = widen(generator.lower);
+    const extended unit_scale = widen(0x1p-31f);
+    StateBlocks states(state);
+    for (std::size_t at = 0; at < values.size();) {
+        const std::span<const std::uint32_t> ahead = states.ahead();
+        const std::size_t run = values.size() - at < ahead.size() ? values.size() - at : ahead.size();
+        for (std::size_t i = 0; i < run; ++i)
+            values[at + i] = to_single(widen(ahead[i]) * unit_scale * range + low);
+        states.take(run);
+        at += run;
+    }
 }
 
-void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values) {
-    fill_from_engine(engine, [&](std::uint32_t& state) { uniform_fill(generator, state, values); });
-}
+template void fill(UniformGenerator& generator, std::span<float> values);
+template void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values);
 
 }  // namespace detail
 

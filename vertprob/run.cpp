@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "vertprob/run.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -31,28 +33,75 @@ constexpr std::size_t progress_room = progress_size + DecimalCounter::max_store;
     out << progress_text << drawn;
 }
 
+// A progress text as the 16 bytes stored for it (DecimalCounter::text_after),
+// and the addition to them that raises its units digit, the byte at `units`,
+// by one.
+struct TextWords {
+    TextWords(const DecimalCounter& count, std::size_t units) {
+        count.text_after(progress_text, first, second);
+        static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+                      "the place of a byte in a word is known only for little- and big-endian words");
+        const std::size_t in_word = units % 8;
+        const std::uint64_t one =
+            std::uint64_t{1} << (8 * (std::endian::native == std::endian::little ? in_word : 7 - in_word));
+        first_step = units < 8 ? one : 0;
+        second_step = units < 8 ? 0 : one;
+    }
+    void store(char* out) const {
+        std::memcpy(out, &first, sizeof first);
+        std::memcpy(out + sizeof first, &second, sizeof second);
+    }
+    void next_count() {
+        first += first_step;
+        second += second_step;
+    }
+
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::uint64_t first_step;
+    std::uint64_t second_step;
+};
+static_assert(progress_room >= 2 * sizeof(std::uint64_t), "a text's 16-byte store stays in its room");
+
 // The texts of count draws after the ones counted so far; returns the count.
-// The count is kept in locals and each text is stored straight into the
+// The count is kept in locals and the texts are stored straight into the
 // stream's buffer while it has room for a whole one; at its end a text goes
-// through the stream's items, which write the same blocks.
+// through the stream's items, which write the same blocks. The texts of the
+// counts up to the next carry differ only in their units digit, so each run
+// of them is built once and then stored whole, its units digit raised
+// between the stores.
 DecimalCounter write_texts(ConsoleStream& stream, DecimalCounter drawn, std::int32_t count) {
     std::span<char> room = detail::free_space(stream);
     char* out = room.data();
     std::size_t left = room.size();
-    for (std::int32_t k = 0; k < count; ++k) {
+    for (std::int32_t k = 0; k < count;) {
         drawn.increment();
-        if (left >= progress_room) {
-            std::memcpy(out, progress_text, progress_size);
-            const std::size_t size = progress_size + drawn.write_to(out + progress_size);
-            out += size;
-            left -= size;
-        } else {
+        if (left < progress_room) {
             detail::commit(stream, room.size() - left);
             write_progress(stream, drawn);
             room = detail::free_space(stream);
             out = room.data();
             left = room.size();
+            ++k;
+            continue;
         }
+        const std::size_t size = progress_size + drawn.size();
+        // This count's text and the following ones' up to a units digit of 9,
+        // as many as are drawn and as have room (each needs progress_room).
+        std::size_t texts = 10 - drawn.units_digit();
+        const auto still_drawn = static_cast<std::size_t>(count - k);
+        if (still_drawn < texts) texts = still_drawn;
+        TextWords words(drawn, size - 1);
+        std::size_t stored = 0;
+        do {
+            words.store(out);
+            out += size;
+            left -= size;
+            words.next_count();
+            ++stored;
+        } while (stored < texts && left >= progress_room);
+        drawn.add_to_units(static_cast<unsigned>(stored - 1));
+        k += static_cast<std::int32_t>(stored);
     }
     detail::commit(stream, room.size() - left);
     return drawn;

@@ -12,15 +12,6 @@
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 
-// The distributions' generators are only named here, not included: the
-// uniform source (random_generator.cpp) defines its fills and the block of
-// states from this header, and depends on nothing above it.
-namespace kalmir {
-class ExponentialGenerator;
-class NormalGenerator;
-class ErlangGenerator;
-}  // namespace kalmir
-
 namespace kalmir::detail {
 
 // The states that follow `from` in the standard source, states[i] being the
@@ -47,17 +38,14 @@ inline bool is_standard_source(const RandomGenerator& generator) {
 }
 
 // values[i] = to_single(generator.next()) for successive calls, and
-// shared_seed advanced as those calls would.
-void fill(UniformGenerator& generator, std::span<float> values);
-void fill(ExponentialGenerator& generator, std::span<float> values);
-void fill(NormalGenerator& generator, std::span<float> values);
-void fill(ErlangGenerator& generator, std::span<float> values);
+// shared_seed advanced as those calls would. For the uniform, exponential,
+// normal and Erlang generators.
+template <class Generator>
+void fill(Generator& generator, std::span<float> values);
 
 // values[i] = to_single(generator.next(engine)) for successive calls, and the
 // engine advanced as those calls would.
-void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values);
-void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
-void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
-void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template <class Generator>
+void fill(Generator& generator, LehmerEngine& engine, std::span<float> values);
 
 }  // namespace kalmir::detail

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The two sources a generator's variate arithmetic draws its unit draws from,
-// so that the arithmetic is written once, as a template over the source: the
-// shared state through the generator's own unit_draw(), or a caller's engine.
-// Each call of a source is one unit draw.
+// The sources a generator's variate arithmetic draws its unit draws from, so
+// that the arithmetic is written once, as a template over the source: the
+// shared state through the generator's own unit_draw(), or a caller's engine;
+// each call of a source is one unit draw. Beside them, the states of a fill
+// computed a block ahead, and the one fill template of every generator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "random/distribution_generators.h"
 #include "random/internal/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/precision.h"
@@ -37,24 +40,75 @@ private:
     LehmerEngine& engine_;
 };
 
-// A blocked fill from an engine: the fill's arithmetic runs on a copy of the
-// engine's state, which then becomes the engine's (a state of 1 to 2^31 - 2,
-// which seeding keeps as it is).
-template <class Fill>
-void fill_from_engine(LehmerEngine& engine, Fill&& fill) {
-    std::uint32_t state = engine.state();
-    fill(state);
-    engine.seed(state);
+// The states of a fill, a block at a time, from `state` on (lehmer_states).
+// Only the states the fill takes count: at the end `state` is the last of
+// them, as if each had been one unit draw.
+class StateBlocks {
+public:
+    static constexpr std::size_t size = 256;
+
+    explicit StateBlocks(std::uint32_t& state) : state_(state), last_(state) { refill(); }
+    ~StateBlocks() { state_ = last_; }
+    StateBlocks(const StateBlocks&) = delete;
+    StateBlocks& operator=(const StateBlocks&) = delete;
+
+    // The states computed and not yet taken: at least one.
+    std::span<const std::uint32_t> ahead() {
+        if (at_ == size) refill();
+        return std::span<const std::uint32_t>(states_ + at_, size - at_);
+    }
+    // Takes the first count states of ahead(), 1 <= count <= its size.
+    void take(std::size_t count) {
+        at_ += count;
+        last_ = states_[at_ - 1];
+    }
+    // Takes one state and gives it.
+    std::uint32_t next() {
+        if (at_ == size) refill();
+        last_ = states_[at_++];
+        return last_;
+    }
+
+private:
+    void refill() {
+        lehmer_states(last_, states_);
+        at_ = 0;
+    }
+
+    std::uint32_t& state_;
+    std::uint32_t last_;
+    std::uint32_t states_[size];
+    std::size_t at_ = 0;
+};
+
+// Each generator's blocked arithmetic, beside its next(): the values of
+// successive next() calls of the standard source on the unit draws of the
+// states that follow `state`, which is left at the last state drawn.
+void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<float> values);
+void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values);
+void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values);
+void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values);
+
+// The fill of the shared state (blocks.h). A generator whose modulus,
+// multiplier or scale was changed is served by one next() a draw, as the fill
+// promises; the standard source by the blocked path.
+template <class Generator>
+void fill(Generator& generator, std::span<float> values) {
+    if (!is_standard_source(generator)) {
+        for (float& value : values) value = to_single(generator.Generator::next());
+        return;
+    }
+    blocked_fill(generator, RandomGenerator::shared_seed, values);
 }
 
-// The fills' one path for a generator whose modulus, multiplier or scale was
-// changed: one next() a draw, as the fill promises. Returns false, having
-// done nothing, for the standard source, which the blocked paths serve.
+// The fill of an engine (blocks.h): the arithmetic runs on a copy of the
+// engine's state, which then becomes the engine's (a state of 1 to 2^31 - 2,
+// which seeding keeps as it is).
 template <class Generator>
-bool filled_by_next_where_changed(Generator& generator, std::span<float> values) {
-    if (is_standard_source(generator)) return false;
-    for (float& value : values) value = to_single(generator.Generator::next());
-    return true;
+void fill(Generator& generator, LehmerEngine& engine, std::span<float> values) {
+    std::uint32_t state = engine.state();
+    blocked_fill(generator, state, values);
+    engine.seed(state);
 }
 
 }  // namespace kalmir::detail

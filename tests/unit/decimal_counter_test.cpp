@@ -73,6 +73,25 @@ TEST(DecimalCounter, CountsAcrossTheEndOfTheLowWord) {
     }
 }
 
+// The progress text's 16 bytes: the prefix, the count's text, zeros; and the
+// units digit raised in place as add_to_units counts, up to a digit of 9.
+TEST(DecimalCounter, GivesItsTextAfterAPrefixAsTwoWords) {
+    for (const std::uint32_t start : edges()) {
+        DecimalCounter counter(start);
+        for (std::uint32_t n = 0; n <= 9 - start % 10; ++n) {
+            DecimalCounter counted = counter;
+            counted.add_to_units(n);
+            std::uint64_t words[2];
+            counted.text_after("   \r", words[0], words[1]);
+            const std::string expected = "   \r" + expected_text(start + n);
+            const std::string stored(reinterpret_cast<const char*>(words), sizeof words);
+            ASSERT_EQ(stored.substr(0, expected.size()), expected) << "from " << start << " plus " << n;
+            ASSERT_EQ(stored.substr(expected.size()), std::string(16 - expected.size(), '\0')) << start;
+            ASSERT_EQ(counted.units_digit(), (start + n) % 10);
+        }
+    }
+}
+
 // Every count from 0 to 2^31 - 1; takes a while, so only with
 // KALMIR_EXHAUSTIVE=1 in the environment.
 TEST(DecimalCounterExhaustive, EveryCountUpTo2To31) {
