@@ -279,7 +279,8 @@ int write_lehmer_words(unsigned long long multiplier, unsigned long long modulus
     });
 }
 
-int write_means(char letter, long long n, long long first, long long count, std::int16_t p1, std::int16_t p2) {
+int write_means(char letter, long long n, long long first, long long count, std::int16_t p1,
+                std::int16_t p2) {
     auto generator = generator_for(letter, p1, p2);
     if (!generator || n < 1 || count < 0) return usage();
     std::vector<double> buffer(1u << 12);
@@ -315,7 +316,8 @@ int write_cost(char letter, long long count, long long second, std::int16_t p1, 
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-int write_engine(unsigned long long seed, unsigned long long index, unsigned long long length, long long count) {
+int write_engine(unsigned long long seed, unsigned long long index, unsigned long long length,
+                 long long count) {
     try {
         LehmerEngine engine = replication_engine(seed, index, length);
         for (long long i = 0; i < count; ++i) {
@@ -480,7 +482,8 @@ int main(int argc, char** argv) {
         const auto count = number(arguments[4], 0, seconds + 1);
         const auto p1 = arguments.size() == 7 ? number(arguments[5], INT16_MIN, INT16_MAX) : 10;
         const auto p2 = arguments.size() == 7 ? number(arguments[6], INT16_MIN, INT16_MAX) : 2;
-        if (!n || !first || !count || !p1 || !p2 || std::strlen(arguments[1]) != 1 || *first + *count > seconds + 1)
+        if (!n || !first || !count || !p1 || !p2 || std::strlen(arguments[1]) != 1 ||
+            *first + *count > seconds + 1)
             return usage();
         return write_means(arguments[1][0], *n, *first, *count, static_cast<std::int16_t>(*p1),
                            static_cast<std::int16_t>(*p2));
