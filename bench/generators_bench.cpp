@@ -53,6 +53,17 @@ void BM_discard_2_to_62(benchmark::State& state) {
 }
 BENCHMARK(BM_discard_2_to_62);
 
+// The engines page's figure: 10^9 steps, a 64-bit remainder then 30
+// squarings and 13 products modulo 2^31 - 1, each waiting for the one before.
+void BM_discard_10_to_9(benchmark::State& state) {
+    LehmerEngine engine(1);
+    for (auto _ : state) {
+        engine.discard(1'000'000'000);
+        benchmark::DoNotOptimize(engine);
+    }
+}
+BENCHMARK(BM_discard_10_to_9);
+
 // Each call goes through the base class, as the programs make it.
 void draw_next(benchmark::State& state, RandomGenerator& generator) {
     RandomGenerator::shared_seed = 1;

@@ -42,6 +42,25 @@
 //       With 16807, 2^31 - 1 and the state of a clock second it gives the
 //       same words as `words`; a comparison with other multipliers and
 //       moduli, not a source for anything else.
+//   draws means LETTER N FIRST COUNT [P1 P2]
+//       For each of the COUNT clock seconds FIRST, FIRST + 1, ..., the mean
+//       of the first N variates of that second (the extended-precision
+//       variates summed in double precision), as little-endian doubles: what
+//       runs started at neighbouring seconds share.
+//   draws cost LETTER COUNT SECOND [P1 P2]
+//       Draws COUNT variates and writes how many unit draws they took, as
+//       the text line "variates COUNT unit-draws D".
+//   draws engine SEED INDEX LENGTH COUNT
+//       The first COUNT states of replication_engine(SEED, INDEX, LENGTH), one
+//       decimal state a line (replication INDEX 0 is LehmerEngine(SEED)).
+//   draws planes FIRST COUNT X...
+//       For each integer vector X (its components joined by commas, as
+//       -16807,1) with X . (1, 16807, 16807^2, ...) = 0 modulo 2^31 - 1, and
+//       each of the COUNT points of successive states that start at the
+//       positions FIRST, FIRST + 1, ... of the cycle (position 0 is state 1):
+//       the hyperplane c = X . point / (2^31 - 1), an integer, that holds the
+//       point. Writes, for each X, the line "planes X", then the values of c
+//       met, in ascending order, on one line.
 //
 // SECOND is a clock reading in seconds since 1970, turned into the starting
 // state as at the programs' start-up, so that a second gives the same draws
@@ -56,12 +75,15 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
 // All use of the library is in this block.
 #include "random/distribution_generators.h"
 #include "random/internal/uint128.h"
+#include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 
 namespace {
@@ -99,7 +121,11 @@ int usage() {
         "       draws words SECOND [COUNT [8|16]]\n"
         "       draws sums e|n|g|l SECOND P1 P2 N...\n"
         "       draws period e|n|g|l FIRST LAST P1 P2 [T...]\n"
-        "       draws lehmer-words MULTIPLIER MODULUS SEED [COUNT [8|16]]\n";
+        "       draws lehmer-words MULTIPLIER MODULUS SEED [COUNT [8|16]]\n"
+        "       draws means e|n|g|l N FIRST COUNT [P1 P2]\n"
+        "       draws cost e|n|g|l COUNT SECOND [P1 P2]\n"
+        "       draws engine SEED INDEX LENGTH COUNT\n"
+        "       draws planes FIRST COUNT X...\n";
     if (std::fputs(text, stderr) == EOF) return 74;
     return 64;
 }
@@ -253,6 +279,120 @@ int write_lehmer_words(unsigned long long multiplier, unsigned long long modulus
     });
 }
 
+int write_means(char letter, long long n, long long first, long long count, std::int16_t p1,
+                std::int16_t p2) {
+    auto generator = generator_for(letter, p1, p2);
+    if (!generator || n < 1 || count < 0) return usage();
+    std::vector<double> buffer(1u << 12);
+    std::size_t filled = 0;
+    for (long long s = first; s < first + count; ++s) {
+        seed_from_second(s);
+        double sum = 0.0;
+        for (long long i = 0; i < n; ++i) sum += to_double(generator->next());
+        buffer[filled++] = sum / static_cast<double>(n);
+        if (filled == buffer.size() || s + 1 == first + count) {
+            if (!write_all(buffer, filled)) return 2;
+            filled = 0;
+        }
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+int write_cost(char letter, long long count, long long second, std::int16_t p1, std::int16_t p2) {
+    auto generator = generator_for(letter, p1, p2);
+    if (!generator || count < 0) return usage();
+    seed_from_second(second);
+    const std::uint32_t start = RandomGenerator::shared_seed;
+    for (long long i = 0; i < count; ++i) static_cast<void>(generator->next());
+    const std::uint32_t end = RandomGenerator::shared_seed;
+    // The steps from the first state to the last, counted again one by one.
+    RandomGenerator::shared_seed = start;
+    long long steps = 0;
+    while (RandomGenerator::shared_seed != end) {
+        static_cast<void>(generator->unit_draw());
+        ++steps;
+    }
+    if (std::printf("variates %lld unit-draws %lld\n", count, steps) < 0) return 2;
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+int write_engine(unsigned long long seed, unsigned long long index, unsigned long long length,
+                 long long count) {
+    try {
+        LehmerEngine engine = replication_engine(seed, index, length);
+        for (long long i = 0; i < count; ++i) {
+            if (std::printf("%lu\n", static_cast<unsigned long>(engine())) < 0) return 2;
+        }
+    } catch (const std::exception& error) {
+        if (std::fprintf(stderr, "draws: %s\n", error.what()) < 0) return 74;
+        return 65;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+// An integer vector written as its components joined by commas.
+std::optional<std::vector<long long>> vector_of(const char* text) {
+    std::vector<long long> components;
+    const char* const end = text + std::strlen(text);
+    while (true) {
+        long long value = 0;
+        const auto [stop, error] = std::from_chars(text, end, value);
+        if (error != std::errc{} || value < -(1LL << 20) || value > (1LL << 20)) return {};
+        components.push_back(value);
+        if (stop == end) break;
+        if (*stop != ',') return {};
+        text = stop + 1;
+    }
+    if (components.size() < 2 || components.size() > 8) return {};
+    return components;
+}
+
+int write_planes(unsigned long long first, unsigned long long count,
+                 const std::vector<std::vector<long long>>& vectors) {
+    constexpr std::size_t widest = 8;
+    if (first >= LehmerEngine::period || count > LehmerEngine::period - first) return usage();
+    // The hyperplane of a point lies strictly between minus the sum of the
+    // negative components and the sum of the positive ones.
+    std::vector<long long> lowest;
+    std::vector<std::vector<bool>> met;
+    for (const auto& x : vectors) {
+        long long negative = 0;
+        long long positive = 0;
+        for (const long long c : x) (c < 0 ? negative : positive) += c < 0 ? -c : c;
+        lowest.push_back(-negative);
+        met.emplace_back(static_cast<std::size_t>(negative + positive + 1), false);
+    }
+    LehmerEngine engine(1);
+    engine.discard(first);
+    std::vector<long long> window(widest);  // the states of one point, oldest first
+    window[0] = engine.state();
+    for (std::size_t i = 1; i < widest; ++i) window[i] = engine();
+    for (unsigned long long n = 0; n < count; ++n) {
+        for (std::size_t v = 0; v < vectors.size(); ++v) {
+            long long product = 0;
+            for (std::size_t i = 0; i < vectors[v].size(); ++i) product += vectors[v][i] * window[i];
+            if (product % lehmer_modulus != 0) return usage();  // not a vector of the lattice
+            const long long plane = product / lehmer_modulus;
+            met[v][static_cast<std::size_t>(plane - lowest[v])] = true;
+        }
+        std::rotate(window.begin(), window.begin() + 1, window.end());
+        window[widest - 1] = engine();
+    }
+    for (std::size_t v = 0; v < vectors.size(); ++v) {
+        std::string line = "planes";
+        for (std::size_t i = 0; i < vectors[v].size(); ++i) {
+            line += i == 0 ? ' ' : ',';
+            line += std::to_string(vectors[v][i]);
+        }
+        line += "\n";
+        for (std::size_t k = 0; k < met[v].size(); ++k) {
+            if (met[v][k]) line += std::to_string(lowest[v] + static_cast<long long>(k)) + " ";
+        }
+        if (std::printf("%s\n", line.c_str()) < 0) return 2;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
 // A decimal number with a fraction, for the thresholds.
 std::optional<double> real_number(const char* text) {
     double value = 0.0;
@@ -335,6 +475,51 @@ int main(int argc, char** argv) {
         return write_lehmer_words(static_cast<unsigned long long>(*multiplier),
                                   static_cast<unsigned long long>(*modulus),
                                   static_cast<unsigned long long>(*seed), *count, static_cast<int>(*bits));
+    }
+    if ((arguments.size() == 5 || arguments.size() == 7) && std::strcmp(arguments[0], "means") == 0) {
+        const auto n = number(arguments[2], 1, std::numeric_limits<long long>::max());
+        const auto first = number(arguments[3], 0, seconds);
+        const auto count = number(arguments[4], 0, seconds + 1);
+        const auto p1 = arguments.size() == 7 ? number(arguments[5], INT16_MIN, INT16_MAX) : 10;
+        const auto p2 = arguments.size() == 7 ? number(arguments[6], INT16_MIN, INT16_MAX) : 2;
+        if (!n || !first || !count || !p1 || !p2 || std::strlen(arguments[1]) != 1 ||
+            *first + *count > seconds + 1)
+            return usage();
+        return write_means(arguments[1][0], *n, *first, *count, static_cast<std::int16_t>(*p1),
+                           static_cast<std::int16_t>(*p2));
+    }
+    if ((arguments.size() == 4 || arguments.size() == 6) && std::strcmp(arguments[0], "cost") == 0) {
+        const auto count = number(arguments[2], 0, std::numeric_limits<long long>::max());
+        const auto second = number(arguments[3], 0, seconds);
+        const auto p1 = arguments.size() == 6 ? number(arguments[4], INT16_MIN, INT16_MAX) : 10;
+        const auto p2 = arguments.size() == 6 ? number(arguments[5], INT16_MIN, INT16_MAX) : 2;
+        if (!count || !second || !p1 || !p2 || std::strlen(arguments[1]) != 1) return usage();
+        return write_cost(arguments[1][0], *count, *second, static_cast<std::int16_t>(*p1),
+                          static_cast<std::int16_t>(*p2));
+    }
+    if (arguments.size() == 5 && std::strcmp(arguments[0], "engine") == 0) {
+        constexpr long long largest = std::numeric_limits<long long>::max();
+        const auto seed = number(arguments[1], 0, largest);
+        const auto index = number(arguments[2], 0, largest);
+        const auto length = number(arguments[3], 0, largest);
+        const auto count = number(arguments[4], 0, largest);
+        if (!seed || !index || !length || !count) return usage();
+        return write_engine(static_cast<unsigned long long>(*seed), static_cast<unsigned long long>(*index),
+                            static_cast<unsigned long long>(*length), *count);
+    }
+    if (arguments.size() >= 4 && std::strcmp(arguments[0], "planes") == 0) {
+        constexpr long long largest = std::numeric_limits<long long>::max();
+        const auto first = number(arguments[1], 0, largest);
+        const auto count = number(arguments[2], 0, largest);
+        std::vector<std::vector<long long>> vectors;
+        for (std::size_t i = 3; i < arguments.size(); ++i) {
+            auto x = vector_of(arguments[i]);
+            if (!x) return usage();
+            vectors.push_back(std::move(*x));
+        }
+        if (!first || !count) return usage();
+        return write_planes(static_cast<unsigned long long>(*first), static_cast<unsigned long long>(*count),
+                            vectors);
     }
     return usage();
 }
