@@ -24,7 +24,7 @@ public:
     ~ExponentialGenerator() override;
 
     extended next() override;
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     float mean;
 };
@@ -39,7 +39,7 @@ public:
     ~NormalGenerator() override;
 
     extended next() override;
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     float mean;
     float std_dev;
@@ -53,7 +53,7 @@ public:
     ~ErlangGenerator() override;
 
     extended next() override;
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     std::int16_t order;  // >= 1
 };
@@ -65,7 +65,7 @@ public:
     ~ConstantGenerator() override;
 
     extended next() override;
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     float value;  // > 0
 };
