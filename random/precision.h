@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "kalmir/random/export.h"
+#include "kalmir/version.h"
 
 // Fast-math lets the compiler reassociate, contract and drop the roundings the
 // output depends on; the inline draws would then change in the consumer.
@@ -49,7 +50,42 @@
 #define KALMIR_EXTENDED_IN_SOFTWARE 0
 #endif
 
+// One ABI per extended format: every extended value of the interface has the
+// format's type, and next() returns it, so a consumer compiled for the other
+// format than the library's would link and read garbage. The library records
+// its build's format (kalmir/version.h); a compilation for the other stops
+// here. Only on a target whose long double is the x87 format can the two
+// differ: by KALMIR_SOFT_EXTENDED, or an option such as -mlong-double-64.
+#if KALMIR_BUILT_EXTENDED_IN_SOFTWARE != KALMIR_EXTENDED_IN_SOFTWARE
+#if KALMIR_EXTENDED_IN_SOFTWARE
+#error \
+    "kalmir ABI mismatch: the library was built for the hardware extended format (x87 long double), this compilation uses the software one (KALMIR_SOFT_EXTENDED defined, or long double not the x87 format): drop the definition or use a kalmir built with -DKALMIR_SOFT_EXTENDED=ON"
+#else
+#error \
+    "kalmir ABI mismatch: the library was built with KALMIR_SOFT_EXTENDED (the software extended format), this compilation uses the hardware one: define KALMIR_SOFT_EXTENDED, as kalmir's CMake package and pkg-config file do"
+#endif
+#endif
+
 namespace kalmir {
+
+namespace detail {
+
+// The same rule at link time, for objects compiled against one install's
+// headers and linked with another's library: every translation unit refers to
+// the mark of its format, which the library defines for its own alone, so the
+// other format's objects fail to link (or a program to load) with the mark's
+// name in the message.
+#if KALMIR_EXTENDED_IN_SOFTWARE
+KALMIR_EXPORT extern const int abi_mismatch_unless_library_has_software_extended_format;
+[[gnu::used]] inline const int* const extended_format_mark =
+    &abi_mismatch_unless_library_has_software_extended_format;
+#else
+KALMIR_EXPORT extern const int abi_mismatch_unless_library_has_hardware_extended_format;
+[[gnu::used]] inline const int* const extended_format_mark =
+    &abi_mismatch_unless_library_has_hardware_extended_format;
+#endif
+
+}  // namespace detail
 
 // The extended format of the arithmetic.
 #if KALMIR_EXTENDED_IN_SOFTWARE
