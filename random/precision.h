@@ -89,7 +89,10 @@ KALMIR_EXPORT extern const int abi_mismatch_unless_library_has_hardware_extended
 
 // The extended format of the arithmetic.
 #if KALMIR_EXTENDED_IN_SOFTWARE
-using extended = detail::soft_extended;
+// The software type's public name (its symbols keep the name
+// kalmir::detail::soft_extended, which is part of the ABI).
+using soft_extended = detail::soft_extended;
+using extended = soft_extended;
 #define KALMIR_EXTENDED_CONSTEXPR inline
 #else
 using extended = long double;
