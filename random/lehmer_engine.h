@@ -9,6 +9,9 @@
 //   kalmir::ExponentialGenerator exponential(10.0f);
 //   const kalmir::extended x = exponential.next(engine);
 //   engine.discard(1'000'000);                  // O(log n) steps
+//   std::uint64_t d = engine - LehmerEngine(42); // draws from one to the other
+//   kalmir::RandomGenerator& any = exponential;
+//   any.next(engine);                           // virtual: the exponential
 //   std::cout << engine;                        // the decimal state
 //
 // Threads: RandomGenerator::shared_seed is one unsynchronised variable, so
@@ -115,7 +118,10 @@ private:
 KALMIR_EXPORT std::ostream& operator<<(std::ostream& out, const LehmerEngine& engine);
 
 // Reads a state in that form: optional white space (where the stream skips
-// it), decimal digits, then white space or the end of the input. A text that
+// it), decimal digits, then white space or the end of the input. Each reads
+// what the other writes; on other texts the two differ: libstdc++'s
+// std::minstd_rand0 reads with skipws cleared, refusing " 42", and takes 42
+// from "42x", which this refuses. A text that
 // is not such a number (no digit, a sign, a character that follows the digits
 // directly), a number of 0 or of 2^31 - 1 or more sets failbit and leaves the
 // engine unchanged; what was read is not put back.
@@ -137,6 +143,9 @@ KALMIR_EXPORT void seed_shared_state(std::uint64_t value) noexcept;
 // each: LehmerEngine(base_seed) advanced by index * stream_length draws, so
 // that replications 0, 1, ... draw disjoint stretches of the one sequence,
 // wherever they run (threads, or separate processes given only the index).
+// A length counts unit draws (states), not variates: see ReplicationEngine
+// below for what each generator takes, and for a replication that checks it
+// keeps to its length.
 //
 // The sequence has LehmerEngine::period = 2^31 - 2 draws in all, which the
 // replications share: (index + 1) * stream_length must not exceed it (for

@@ -91,7 +91,8 @@ inline extended RandomGenerator::unit_draw() {
     return widen(shared_seed) * widen(scale);
 }
 
-// Uniform variates between two bounds, lower <= upper.
+// Uniform variates between two bounds, lower <= upper; one unit draw per
+// variate.
 class KALMIR_EXPORT UniformGenerator : public RandomGenerator {
 public:
     UniformGenerator();  // bounds 0 and 10000
