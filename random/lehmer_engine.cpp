@@ -43,12 +43,12 @@ constexpr PrimePower period_factors[] = {{2, 1}, {3, 2}, {7, 1}, {11, 1}, {31, 1
 // by the Chinese remainder theorem. The largest search is 331 products.
 std::uint64_t discrete_logarithm(std::uint32_t target) {
     constexpr std::uint64_t order = LehmerEngine::period;
-    std::uint64_t x = 0;        // the logarithm modulo joined, so far
+    std::uint64_t x = 0;       // the logarithm modulo joined, so far
     std::uint64_t joined = 1;  // the product of the prime powers so far
     for (const PrimePower factor : period_factors) {
         const std::uint32_t root = power_modulo(lehmer_multiplier, order / factor.prime);  // of order q
-        std::uint64_t residue = 0;  // x modulo q^k
-        std::uint64_t place = 1;    // q^k
+        std::uint64_t residue = 0;                                                         // x modulo q^k
+        std::uint64_t place = 1;                                                           // q^k
         for (int k = 0; k < factor.exponent; ++k) {
             // (target / g^residue)^(order / q^(k+1)) is root^(digit k).
             const std::uint32_t rest =
@@ -81,7 +81,9 @@ extended RandomGenerator::next(LehmerEngine& engine) {
     // reached.
     class Lend {
     public:
-        explicit Lend(LehmerEngine& engine) : engine_(engine), kept_(shared_seed) { shared_seed = engine.state(); }
+        explicit Lend(LehmerEngine& engine) : engine_(engine), kept_(shared_seed) {
+            shared_seed = engine.state();
+        }
         ~Lend() {
             engine_.seed(shared_seed);
             shared_seed = kept_;
@@ -167,13 +169,14 @@ LehmerEngine replication_engine(std::uint64_t base_seed, std::uint64_t index, st
 
 namespace kalmir {
 
-ReplicationEngine::ReplicationEngine(std::uint64_t base_seed, std::uint64_t index, std::uint64_t stream_length)
+ReplicationEngine::ReplicationEngine(std::uint64_t base_seed, std::uint64_t index,
+                                     std::uint64_t stream_length)
     : engine_(replication_engine(base_seed, index, stream_length)), index_(index), length_(stream_length) {}
 
 void ReplicationEngine::overrun() const {
     throw std::out_of_range("kalmir::ReplicationEngine: replication " + std::to_string(index_) + " of " +
-                            std::to_string(length_) + " draws runs past its length, " + std::to_string(used_) +
-                            " draws made");
+                            std::to_string(length_) + " draws runs past its length, " +
+                            std::to_string(used_) + " draws made");
 }
 
 ReplicationEngine::result_type ReplicationEngine::operator()() {

@@ -274,7 +274,8 @@ void wait_until_full(int fd, pid_t child) {
     const int capacity = fcntl(fd, F_GETPIPE_SZ);
     for (;;) {
         siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid != 0) {
             return;
         }
         int held = 0;

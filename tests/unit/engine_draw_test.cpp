@@ -15,6 +15,7 @@
 #include "kalmir/random/distribution_generators.h"
 #include "kalmir/random/lehmer_engine.h"
 #include "kalmir/random/random_generator.h"
+#include "kalmir/random/shared_seed_engine.h"
 
 #include "under_emulator.h"
 
@@ -29,6 +30,13 @@ class TriangularGenerator : public RandomGenerator {
 public:
     using RandomGenerator::next;
     extended next() override { return unit_draw() + unit_draw(); }
+};
+
+// The same as a class written for 1.0 would be, without the
+// using-declaration: it compiles, and draws from an engine through its base.
+class CountingGenerator : public RandomGenerator {
+public:
+    extended next() override { return widen(static_cast<std::uint32_t>(SharedSeedEngine{}() % 100u)); }
 };
 
 // A consumer's own class on a concrete generator that changes next(): it
@@ -70,10 +78,10 @@ Generator held(std::string name, std::shared_ptr<G> object, std::vector<std::str
 
 std::vector<Generator> generators() {
     return {
-        held<UniformGenerator, RandomGenerator>("uniform 2 10", std::make_shared<UniformGenerator>(2.0f, 10.0f),
-                                                {"RandomGenerator"}),
-        held<ExponentialGenerator, RandomGenerator>("exponential 10", std::make_shared<ExponentialGenerator>(10.0f),
-                                                    {"RandomGenerator"}),
+        held<UniformGenerator, RandomGenerator>(
+            "uniform 2 10", std::make_shared<UniformGenerator>(2.0f, 10.0f), {"RandomGenerator"}),
+        held<ExponentialGenerator, RandomGenerator>(
+            "exponential 10", std::make_shared<ExponentialGenerator>(10.0f), {"RandomGenerator"}),
         held<NormalGenerator, RandomGenerator>("normal 10 2", std::make_shared<NormalGenerator>(10.0f, 2.0f),
                                                {"RandomGenerator"}),
         held<ErlangGenerator, ExponentialGenerator, RandomGenerator>(
@@ -84,8 +92,14 @@ std::vector<Generator> generators() {
             {"ExponentialGenerator", "RandomGenerator"}),
         held<ConstantGenerator, RandomGenerator>("constant 2.5", std::make_shared<ConstantGenerator>(2.5f),
                                                  {"RandomGenerator"}),
-        held<TriangularGenerator, RandomGenerator>("a consumer's on RandomGenerator",
-                                                   std::make_shared<TriangularGenerator>(), {"RandomGenerator"}),
+        held<TriangularGenerator, RandomGenerator>(
+            "a consumer's on RandomGenerator", std::make_shared<TriangularGenerator>(), {"RandomGenerator"}),
+        [] {
+            const auto counting = std::make_shared<CountingGenerator>();
+            return Generator{"a 1.0 consumer's on RandomGenerator",
+                             counting,
+                             {holding_as<RandomGenerator>("RandomGenerator", counting)}};
+        }(),
         held<ShiftedExponentialGenerator, ExponentialGenerator, RandomGenerator>(
             "a consumer's on ExponentialGenerator", std::make_shared<ShiftedExponentialGenerator>(),
             {"ExponentialGenerator", "RandomGenerator"}),
@@ -230,7 +244,7 @@ TEST(ReplicationEngine, StopsAtTheVariateThatWouldRunPastItsLength) {
                     ASSERT_TRUE(replication.draw(*generator.object) == expected) << where << ", " << variates;
                     ASSERT_EQ(replication.used(), plain - start) << where;
                     ASSERT_EQ(replication.engine(), plain) << where;
-                    if (variates == 10 * length) break;  // draws nothing: the constant
+                    if (variates == length + 10) break;  // draws nothing: the constant
                 }
                 // Whole stretches of draws per variate: as many variates as
                 // fit in the length.
@@ -239,7 +253,7 @@ TEST(ReplicationEngine, StopsAtTheVariateThatWouldRunPastItsLength) {
                 } else if (generator.name == "Erlang 2 10") {
                     EXPECT_EQ(variates, length / 10u) << where;
                 } else if (generator.name == "constant 2.5") {
-                    EXPECT_EQ(variates, 10 * length) << where;
+                    EXPECT_EQ(variates, length + 10) << where;
                     EXPECT_EQ(replication.used(), 0u) << where;
                 }
             }
