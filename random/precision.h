@@ -56,11 +56,15 @@
 // its build's format (kalmir/version.h); a compilation for the other stops
 // here. Only on a target whose long double is the x87 format can the two
 // differ: by KALMIR_SOFT_EXTENDED, or an option such as -mlong-double-64.
+// (A checker that tries both settings of KALMIR_SOFT_EXTENDED meets one of
+// these; the suppressions are for it.)
 #if KALMIR_BUILT_EXTENDED_IN_SOFTWARE != KALMIR_EXTENDED_IN_SOFTWARE
 #if KALMIR_EXTENDED_IN_SOFTWARE
+// cppcheck-suppress preprocessorErrorDirective
 #error \
     "kalmir ABI mismatch: the library was built for the hardware extended format (x87 long double), this compilation uses the software one (KALMIR_SOFT_EXTENDED defined, or long double not the x87 format): drop the definition or use a kalmir built with -DKALMIR_SOFT_EXTENDED=ON"
 #else
+// cppcheck-suppress preprocessorErrorDirective
 #error \
     "kalmir ABI mismatch: the library was built with KALMIR_SOFT_EXTENDED (the software extended format), this compilation uses the hardware one: define KALMIR_SOFT_EXTENDED, as kalmir's CMake package and pkg-config file do"
 #endif

@@ -164,7 +164,7 @@ std::string reason_of(Output output) {
     switch (output) {
     case Output::full_device: return "No space left on device";
     case Output::closed: return "Bad file descriptor";
-    case Output::broken_pipe: return "Broken pipe";
+    case Output::broken_pipe:
     case Output::closed_socket: return "Broken pipe";
     case Output::size_limited_file: return "File too large";
     default: return "";

@@ -45,7 +45,10 @@ class ShiftedExponentialGenerator : public ExponentialGenerator {
 public:
     ShiftedExponentialGenerator() : ExponentialGenerator(3.0f) {}
     extended next() override { return ExponentialGenerator::next() + widen(1); }
-    extended next(LehmerEngine& engine) override { return RandomGenerator::next(engine); }
+    // The base's default on purpose, not ExponentialGenerator's exponential.
+    extended next(LehmerEngine& engine) override {
+        return RandomGenerator::next(engine);  // NOLINT(bugprone-parent-virtual-call)
+    }
 };
 
 // One way of holding a generator: the reference's name and the draw through it.
@@ -159,7 +162,7 @@ TEST(EngineDraw, TheDefaultDrawRestoresTheSharedStateWhenNextThrows) {
     LehmerEngine engine(7);
     EXPECT_THROW(base.next(engine), std::runtime_error);
     EXPECT_EQ(RandomGenerator::shared_seed, 5u);
-    EXPECT_EQ(engine, LehmerEngine(7u * 16807u));  // the draw next() made
+    EXPECT_EQ(engine, LehmerEngine(std::uint64_t{7} * 16807u));  // the draw next() made
 }
 
 constexpr std::uint64_t period = 2147483646u;  // 2^31 - 2
@@ -177,10 +180,26 @@ TEST(EngineDistance, CountsTheStepsBetweenTwoEngines) {
     }
     // Counts far apart, from discard (itself tested against stepping), taken
     // modulo the period; the prime factors and their powers of 2^31 - 2.
-    const std::uint64_t counts[] = {0u,          1u,          2u,          9u,          18u,
-                                    331u,        151u * 331u, 1u << 20,    1u << 30,    period / 2u,
-                                    period - 2u, period - 1u, period,      period + 5u, 3u * period + 7u,
-                                    1234567890u, 2000000000u, 1073741823u, 715827882u,  306783378u};
+    const std::uint64_t counts[] = {0u,
+                                    1u,
+                                    2u,
+                                    9u,
+                                    18u,
+                                    331u,
+                                    std::uint64_t{151} * 331u,
+                                    1u << 20,
+                                    1u << 30,
+                                    period / 2u,
+                                    period - 2u,
+                                    period - 1u,
+                                    period,
+                                    period + 5u,
+                                    3u * period + 7u,
+                                    1234567890u,
+                                    2000000000u,
+                                    1073741823u,
+                                    715827882u,
+                                    306783378u};
     for (const std::uint64_t seed : seeds) {
         for (const std::uint64_t count : counts) {
             const LehmerEngine from(seed);
