@@ -2,7 +2,7 @@
 # The Debian packages of the installed tree, one a component (cmake/install.cmake):
 #
 #   kalmir_<version>-1_<arch>.deb         VERTPROB and FITKLASS, their manual pages
-#   libkalmir1_<version>-1_<arch>.deb     the shared library (a shared build)
+#   libkalmir2_<version>-1_<arch>.deb     the shared library (a shared build)
 #   libkalmir-dev_<version>-1_<arch>.deb  headers, static library, CMake package, .pc
 #   python3-kalmir_<version>-1_<arch>.deb the Python module (KALMIR_PYTHON)
 #
@@ -11,7 +11,7 @@
 # The package preset is a shared build with prefix /usr, so that the libraries
 # and the .pc go to the multiarch directory (lib/<triplet>), compiled and
 # linked with Debian's default hardening flags. A static build has no
-# libkalmir1: its libkalmir-dev then stands alone.
+# libkalmir2: its libkalmir-dev then stands alone.
 set(KALMIR_MAINTAINER "KALMIR developers <kalmir@example.org>" CACHE STRING
   "The maintainer the Debian packages name")
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/console_stream.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -12,6 +13,20 @@
 #include "console/number_text.h"
 
 namespace kalmir {
+
+namespace {
+
+// Waits until fd can take bytes again, or has failed (which a write then
+// reports); false where poll itself fails, errno saying why.
+bool wait_until_writable(int fd) {
+    pollfd writable{fd, POLLOUT, 0};
+    for (;;) {
+        if (::poll(&writable, 1, -1) >= 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+}  // namespace
 
 ConsoleStream::ConsoleStream(int fd, WriteFunction write) noexcept
     : fd_(fd), write_(write != nullptr ? write : &::write) {
@@ -34,6 +49,15 @@ void ConsoleStream::flush() {
             left -= static_cast<std::size_t>(written);
         } else if (written < 0 && errno == EINTR) {
             continue;  // interrupted before anything was written
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A non-blocking descriptor that is full for now (a pipe whose
+            // reader lags): wait until it takes more, then write the rest. A
+            // descriptor that fails meanwhile wakes the wait, and the next
+            // write reports why.
+            if (!wait_until_writable(fd_)) {
+                failed_ = true;
+                error_number_ = errno;
+            }
         } else {
             failed_ = true;
             error_number_ = written < 0 ? errno : EIO;  // 0 bytes of many: no progress

@@ -6,7 +6,9 @@
 // handed on at once; otherwise bytes leave in 512-byte blocks, at every end of
 // line, at flush() and when the stream is destroyed.
 //
-// A write that fails sets the stream's error state (failed(), error_number())
+// A non-blocking output that is full for now (EAGAIN, EWOULDBLOCK) is waited
+// for with poll, and the write goes on, losing nothing. A write that fails
+// otherwise sets the stream's error state (failed(), error_number())
 // and every later item is dropped. The stream reports nothing and ends
 // nothing itself: what a lost output means for the exit status is the
 // program's to decide (report_write_error below writes the usual message).

@@ -4,7 +4,10 @@
 // through unit_draw, so every object advances the one shared state; each
 // next(engine) draws the same variate from a caller's LehmerEngine instead
 // (lehmer_engine.h): bit for bit what next() gives from
-// shared_seed = engine.state(), the engine advanced as shared_seed would be.
+// shared_seed = engine.state(), the engine advanced as shared_seed would be;
+// next(engine) overrides RandomGenerator's, so a generator held by a
+// reference to any of its bases draws its own distribution. The unit draws a
+// variate takes are what a replication's stream length counts.
 // The generators keep no state of their own between draws (see
 // NormalGenerator), so one generator may draw from several engines in turn.
 #pragma once
@@ -24,12 +27,14 @@ public:
     ~ExponentialGenerator() override;
 
     extended next() override;
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     float mean;
 };
 
-// Normal variates by the polar method; two unit draws per attempt. Only the
+// Normal variates by the polar method; two unit draws per attempt, a point
+// kept with probability pi / 4: 8 / pi ~ 2.546 unit draws a variate on
+// average, at least 2, always even, with no upper bound. Only the
 // first coordinate of an accepted pair enters the result, so every call starts
 // from fresh draws: the generator caches no second value, and a variate
 // depends only on the state of the source it is drawn from.
@@ -39,21 +44,22 @@ public:
     ~NormalGenerator() override;
 
     extended next() override;
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     float mean;
     float std_dev;
 };
 
 // Erlang variates: the single-precision sum of order exponential variates of
-// mean mean / order each; order unit draws per variate.
+// mean mean / order each; order unit draws (and logarithms) per variate, so
+// the order multiplies a variate's cost.
 class KALMIR_EXPORT ErlangGenerator : public ExponentialGenerator {
 public:
     ErlangGenerator(float mean, std::int16_t order);  // an order <= 0 means 1
     ~ErlangGenerator() override;
 
     extended next() override;
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     std::int16_t order;  // >= 1
 };
@@ -65,7 +71,7 @@ public:
     ~ConstantGenerator() override;
 
     extended next() override;
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     float value;  // > 0
 };

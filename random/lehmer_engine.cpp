@@ -19,20 +19,90 @@ std::uint32_t multiply_modulo(std::uint32_t a, std::uint32_t b) {
     return detail::remainder_of_lehmer_modulus(std::uint64_t{a} * b);
 }
 
+// base^exponent mod (2^31 - 1).
+std::uint32_t power_modulo(std::uint32_t base, std::uint64_t exponent) {
+    std::uint32_t power = 1;
+    while (exponent != 0) {
+        if ((exponent & 1u) != 0) power = multiply_modulo(power, base);
+        base = multiply_modulo(base, base);
+        exponent >>= 1;
+    }
+    return power;
+}
+
+// The prime powers of the period 2^31 - 2, the order of 7^5.
+struct PrimePower {
+    std::uint32_t prime;
+    int exponent;
+};
+constexpr PrimePower period_factors[] = {{2, 1}, {3, 2}, {7, 1}, {11, 1}, {31, 1}, {151, 1}, {331, 1}};
+
+// The x from 0 to 2^31 - 3 with (7^5)^x = target, by Pohlig-Hellman: x modulo
+// each prime power q^e of the order, a digit base q at a time, each digit
+// found among the q powers of an element of order q; then the residues joined
+// by the Chinese remainder theorem. The largest search is 331 products.
+std::uint64_t discrete_logarithm(std::uint32_t target) {
+    constexpr std::uint64_t order = LehmerEngine::period;
+    std::uint64_t x = 0;       // the logarithm modulo joined, so far
+    std::uint64_t joined = 1;  // the product of the prime powers so far
+    for (const PrimePower factor : period_factors) {
+        const std::uint32_t root = power_modulo(lehmer_multiplier, order / factor.prime);  // of order q
+        std::uint64_t residue = 0;                                                         // x modulo q^k
+        std::uint64_t place = 1;                                                           // q^k
+        for (int k = 0; k < factor.exponent; ++k) {
+            // (target / g^residue)^(order / q^(k+1)) is root^(digit k).
+            const std::uint32_t rest =
+                multiply_modulo(target, power_modulo(lehmer_multiplier, order - residue));
+            const std::uint32_t image = power_modulo(rest, order / (place * factor.prime));
+            std::uint32_t digit = 0;
+            for (std::uint32_t power = 1; power != image; power = multiply_modulo(power, root)) ++digit;
+            residue += digit * place;
+            place *= factor.prime;
+        }
+        // x + joined * t with t from 0 to q^e - 1, the one that leaves residue
+        // modulo q^e.
+        while (x % place != residue) x += joined;
+        joined *= place;
+    }
+    return x;
+}
+
 }  // namespace
+
+std::uint64_t operator-(const LehmerEngine& to, const LehmerEngine& from) noexcept {
+    // to = from * g^d, so g^d = to / from, the inverse being from^(p - 2).
+    return discrete_logarithm(multiply_modulo(to.state(), power_modulo(from.state(), lehmer_modulus - 2u)));
+}
+
+extended RandomGenerator::next(LehmerEngine& engine) {
+    // next() on the engine's state, which the shared state lends; the guard
+    // puts the shared state back however next() ends (an exception of a
+    // caller's own next() included), the engine then holding the state next()
+    // reached.
+    class Lend {
+    public:
+        explicit Lend(LehmerEngine& engine) : engine_(engine), kept_(shared_seed) {
+            shared_seed = engine.state();
+        }
+        ~Lend() {
+            engine_.seed(shared_seed);
+            shared_seed = kept_;
+        }
+        Lend(const Lend&) = delete;
+        Lend& operator=(const Lend&) = delete;
+
+    private:
+        LehmerEngine& engine_;
+        std::uint32_t kept_;
+    };
+    const Lend lend(engine);
+    return next();
+}
 
 void LehmerEngine::discard(unsigned long long count) noexcept {
     // n steps multiply the state by 7^(5n); the powers repeat with the period
     // 2^31 - 2, so the exponent is taken modulo it first.
-    unsigned long long exponent = count % period;
-    std::uint32_t power = 1;
-    std::uint32_t square = lehmer_multiplier;
-    while (exponent != 0) {
-        if ((exponent & 1u) != 0) power = multiply_modulo(power, square);
-        square = multiply_modulo(square, square);
-        exponent >>= 1;
-    }
-    state_ = multiply_modulo(power, state_);
+    state_ = multiply_modulo(power_modulo(lehmer_multiplier, count % period), state_);
 }
 
 std::ostream& operator<<(std::ostream& out, const LehmerEngine& engine) {
@@ -93,6 +163,46 @@ LehmerEngine replication_engine(std::uint64_t base_seed, std::uint64_t index, st
     LehmerEngine engine(base_seed);
     engine.discard(index * stream_length);
     return engine;
+}
+
+}  // namespace kalmir
+
+namespace kalmir {
+
+ReplicationEngine::ReplicationEngine(std::uint64_t base_seed, std::uint64_t index,
+                                     std::uint64_t stream_length)
+    : engine_(replication_engine(base_seed, index, stream_length)), index_(index), length_(stream_length) {}
+
+void ReplicationEngine::overrun() const {
+    throw std::out_of_range("kalmir::ReplicationEngine: replication " + std::to_string(index_) + " of " +
+                            std::to_string(length_) + " draws runs past its length, " +
+                            std::to_string(used_) + " draws made");
+}
+
+ReplicationEngine::result_type ReplicationEngine::operator()() {
+    if (used_ == length_) overrun();
+    ++used_;
+    return engine_();
+}
+
+extended ReplicationEngine::draw(RandomGenerator& generator) {
+    const LehmerEngine before = engine_;
+    const extended variate = generator.next(engine_);
+    // The draws the variate took: steps from the state before, up to one past
+    // what is left.
+    const std::uint64_t left = length_ - used_;
+    LehmerEngine walk = before;
+    std::uint64_t draws = 0;
+    while (walk != engine_) {
+        if (draws == left) {
+            engine_ = before;
+            overrun();
+        }
+        walk();
+        ++draws;
+    }
+    used_ += draws;
+    return variate;
 }
 
 }  // namespace kalmir

@@ -9,6 +9,9 @@
 //   kalmir::ExponentialGenerator exponential(10.0f);
 //   const kalmir::extended x = exponential.next(engine);
 //   engine.discard(1'000'000);                  // O(log n) steps
+//   std::uint64_t d = engine - LehmerEngine(42); // draws from one to the other
+//   kalmir::RandomGenerator& any = exponential;
+//   any.next(engine);                           // virtual: the exponential
 //   std::cout << engine;                        // the decimal state
 //
 // Threads: RandomGenerator::shared_seed is one unsynchronised variable, so
@@ -86,6 +89,14 @@ public:
 
     friend bool operator==(const LehmerEngine&, const LehmerEngine&) = default;
 
+    // The distance, as pcg-cpp's engines give it: how many draws lead from
+    // `from` to `to`, the d from 0 to period - 1 with from.discard(d) == to.
+    // A discrete logarithm to the base 7^5 (Pohlig-Hellman over
+    // 2^31 - 2 = 2 * 3^2 * 7 * 11 * 31 * 151 * 331), a few microseconds for
+    // any two states. As the states repeat after period draws, a count of
+    // draws is known only modulo period.
+    friend KALMIR_EXPORT std::uint64_t operator-(const LehmerEngine& to, const LehmerEngine& from) noexcept;
+
 private:
     static result_type state_for_seed(std::uint64_t value) noexcept {
         const auto state = static_cast<result_type>(value % lehmer_modulus);
@@ -107,7 +118,10 @@ private:
 KALMIR_EXPORT std::ostream& operator<<(std::ostream& out, const LehmerEngine& engine);
 
 // Reads a state in that form: optional white space (where the stream skips
-// it), decimal digits, then white space or the end of the input. A text that
+// it), decimal digits, then white space or the end of the input. Each reads
+// what the other writes; on other texts the two differ: libstdc++'s
+// std::minstd_rand0 reads with skipws cleared, refusing " 42", and takes 42
+// from "42x", which this refuses. A text that
 // is not such a number (no digit, a sign, a character that follows the digits
 // directly), a number of 0 or of 2^31 - 1 or more sets failbit and leaves the
 // engine unchanged; what was read is not put back.
@@ -129,6 +143,9 @@ KALMIR_EXPORT void seed_shared_state(std::uint64_t value) noexcept;
 // each: LehmerEngine(base_seed) advanced by index * stream_length draws, so
 // that replications 0, 1, ... draw disjoint stretches of the one sequence,
 // wherever they run (threads, or separate processes given only the index).
+// A length counts unit draws (states), not variates: see ReplicationEngine
+// below for what each generator takes, and for a replication that checks it
+// keeps to its length.
 //
 // The sequence has LehmerEngine::period = 2^31 - 2 draws in all, which the
 // replications share: (index + 1) * stream_length must not exceed it (for
@@ -138,5 +155,55 @@ KALMIR_EXPORT void seed_shared_state(std::uint64_t value) noexcept;
 // replication `index` would run past the period, into replication 0's draws.
 KALMIR_EXPORT LehmerEngine replication_engine(std::uint64_t base_seed, std::uint64_t index,
                                               std::uint64_t stream_length);
+
+// A replication that keeps to its length: replication_engine's engine, with
+// the count of draws made, for a run that would rather stop than draw into
+// the next replication's stretch.
+//
+//   kalmir::ReplicationEngine replication(seed, index, 1u << 20);
+//   kalmir::NormalGenerator normal(0.0f, 1.0f);
+//   for (;;) sum += replication.draw(normal);   // std::out_of_range at the
+//                                               // variate that would run past
+//
+// A length counts unit draws (states), not variates: a variate takes on
+// average 1 of them from the uniform and the exponential generator, order
+// from the Erlang generator, 8 / pi ~ 2.546 from the normal generator (two a
+// point, a point kept with probability pi / 4) and none from the constant
+// one. A plain LehmerEngine stays as fast as it is and checks nothing; a run
+// on one finds out afterwards whether it kept to its length with the
+// distance: engine - replication_engine(seed, index, length) <= length.
+class KALMIR_EXPORT ReplicationEngine {
+public:
+    using result_type = LehmerEngine::result_type;
+    static constexpr result_type min() { return LehmerEngine::min(); }
+    static constexpr result_type max() { return LehmerEngine::max(); }
+
+    // Throws as replication_engine does.
+    ReplicationEngine(std::uint64_t base_seed, std::uint64_t index, std::uint64_t stream_length);
+
+    // One draw, as LehmerEngine's; throws std::out_of_range, the engine
+    // unchanged, where it would be draw stream_length + 1.
+    result_type operator()();
+
+    // One variate of the generator (through its virtual next(engine), so any
+    // generator of the family, a caller's own included); throws
+    // std::out_of_range where the variate would take a draw past the length,
+    // the variate dropped and the engine left where it was before it. The
+    // check steps a copy of the state once a draw the variate took.
+    extended draw(RandomGenerator& generator);
+
+    std::uint64_t used() const noexcept { return used_; }  // draws made
+    std::uint64_t length() const noexcept { return length_; }
+    std::uint64_t index() const noexcept { return index_; }
+    const LehmerEngine& engine() const noexcept { return engine_; }
+
+private:
+    [[noreturn]] void overrun() const;
+
+    LehmerEngine engine_;
+    std::uint64_t index_;
+    std::uint64_t length_;
+    std::uint64_t used_ = 0;
+};
 
 }  // namespace kalmir

@@ -51,9 +51,34 @@
 
 namespace kalmir {
 
+namespace detail {
+
+// One ABI per extended format: every extended value of the interface has the
+// format's type, and next() returns it, so a consumer compiled for the other
+// format than the library's (KALMIR_SOFT_EXTENDED defined against a library
+// built without it, or the reverse, or an option such as -mlong-double-64)
+// would link and read garbage. So every translation unit refers to the mark
+// of its format, which the library defines for its own alone: the other
+// format's objects fail to link (or a program to load) with the mark's name,
+// which says the mismatch, in the message.
+#if KALMIR_EXTENDED_IN_SOFTWARE
+KALMIR_EXPORT extern const int abi_mismatch_unless_library_has_software_extended_format;
+[[gnu::used]] inline const int* const extended_format_mark =
+    &abi_mismatch_unless_library_has_software_extended_format;
+#else
+KALMIR_EXPORT extern const int abi_mismatch_unless_library_has_hardware_extended_format;
+[[gnu::used]] inline const int* const extended_format_mark =
+    &abi_mismatch_unless_library_has_hardware_extended_format;
+#endif
+
+}  // namespace detail
+
 // The extended format of the arithmetic.
 #if KALMIR_EXTENDED_IN_SOFTWARE
-using extended = detail::soft_extended;
+// The software type's public name (its symbols keep the name
+// kalmir::detail::soft_extended, which is part of the ABI).
+using soft_extended = detail::soft_extended;
+using extended = soft_extended;
 #else
 using extended = long double;
 #endif

@@ -56,6 +56,14 @@ void lehmer_states(std::uint32_t from, std::span<std::uint32_t> states) {
 
 }  // namespace detail
 
+// The mark of the build's extended format (precision.h), here beside
+// shared_seed, which every program that draws links.
+#if KALMIR_EXTENDED_IN_SOFTWARE
+const int detail::abi_mismatch_unless_library_has_software_extended_format = 1;
+#else
+const int detail::abi_mismatch_unless_library_has_hardware_extended_format = 0;
+#endif
+
 std::uint32_t seed_for_clock(std::time_t seconds) {
     const auto state = static_cast<std::uint32_t>(seconds);
     if (state % lehmer_modulus == 0) {

@@ -25,6 +25,26 @@ public:
     // One variate of the object's distribution.
     virtual extended next() = 0;
 
+    // The same variate drawn from the caller's engine instead of the shared
+    // state: what next() gives from shared_seed = engine.state(), the engine
+    // advanced as shared_seed would be. Virtual, so that a generator held by
+    // any reference or pointer of the family draws its own distribution.
+    //
+    // Every generator of the library overrides it. For a generator of the
+    // caller's own that overrides only next(), this default runs next() on the
+    // shared state set to the engine's, then gives the engine the state
+    // next() left and puts the shared state back. That holds for any next()
+    // that draws through unit_draw() alone, as the family's draws do, at the
+    // cost of next() and two copies of the state. Its limits: for the time of
+    // the call the shared state holds the engine's, so it must not run while
+    // another thread draws from the shared state; and a next() that draws
+    // through SharedSeedEngine or reads shared_seed sees the engine's state
+    // too (as it should), but one that keeps a state of its own does not draw
+    // it from the engine. Such a class overrides next(LehmerEngine&) itself;
+    // one that declares only next() writes `using RandomGenerator::next;` to
+    // call next(engine) on its own type.
+    virtual extended next(LehmerEngine& engine);
+
     // Advances shared_seed by one step; returns the new state times scale,
     // which is exactly state * 2^-31. Defined below, so that every draw can
     // inline it.
@@ -71,7 +91,8 @@ inline extended RandomGenerator::unit_draw() {
     return widen(shared_seed) * widen(scale);
 }
 
-// Uniform variates between two bounds, lower <= upper.
+// Uniform variates between two bounds, lower <= upper; one unit draw per
+// variate.
 class KALMIR_EXPORT UniformGenerator : public RandomGenerator {
 public:
     UniformGenerator();  // bounds 0 and 10000
@@ -79,9 +100,7 @@ public:
     ~UniformGenerator() override;
 
     extended next() override;
-    // The same variate drawn from the caller's engine instead of the shared
-    // state: what next() gives from shared_seed = engine.state().
-    extended next(LehmerEngine& engine);
+    extended next(LehmerEngine& engine) override;
 
     float lower;
     float upper;

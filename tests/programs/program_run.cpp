@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -124,6 +127,29 @@ OutputEnds open_output(Output output) {
         ends.child = fds[1];
         break;
     }
+    case Output::nonblocking_pipe_late_reader: {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return {-1, -1, false};
+        // O_NONBLOCK belongs to the writing end's open file alone; the test
+        // reads its end blocking.
+        if (fcntl(fds[1], F_SETFL, O_NONBLOCK) != 0 || fcntl(fds[0], F_SETPIPE_SZ, 4096) < 0) {
+            return {-1, -1, false};
+        }
+        ends.parent = fds[0];
+        ends.child = fds[1];
+        break;
+    }
+    case Output::closed_socket: {
+        int fds[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return {-1, -1, false};
+        close(fds[0]);
+        ends.child = fds[1];
+        break;
+    }
+    case Output::size_limited_file:
+        ends.child = temporary_file();
+        ends.parent = ends.child;
+        break;
     }
     return ends;
 }
@@ -180,7 +206,7 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
 // What the child sends back on its close-on-exec pipe where it cannot start
 // the program: the step that failed and its errno. A started program closes
 // the pipe unwritten.
-enum class StartStep : int { user = 1, process_limit, address_space_limit, execve };
+enum class StartStep : int { user = 1, process_limit, file_size_limit, address_space_limit, execve };
 struct StartFailure {
     StartStep step;
     int error;
@@ -205,6 +231,11 @@ void set_limits(const RunOptions& options, int report) {
                                static_cast<rlim_t>(options.process_limit)};
         if (setrlimit(RLIMIT_NPROC, &processes) != 0) start_failed(report, StartStep::process_limit);
     }
+    if (options.output == Output::size_limited_file) {
+        const rlimit size{static_cast<rlim_t>(options.file_size_limit),
+                          static_cast<rlim_t>(options.file_size_limit)};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) start_failed(report, StartStep::file_size_limit);
+    }
     if (options.address_space_limit >= 0) {
         const rlimit space{static_cast<rlim_t>(options.address_space_limit),
                            static_cast<rlim_t>(options.address_space_limit)};
@@ -225,6 +256,7 @@ std::string start_report(int report) {
     switch (failure.step) {
     case StartStep::user: step = "setuid to the spare user"; break;
     case StartStep::process_limit: step = "setrlimit(RLIMIT_NPROC)"; break;
+    case StartStep::file_size_limit: step = "setrlimit(RLIMIT_FSIZE)"; break;
     case StartStep::address_space_limit: step = "setrlimit(RLIMIT_AS)"; break;
     case StartStep::execve: break;
     }
@@ -244,6 +276,7 @@ pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::ve
     const pid_t child = start_child();
     if (child == 0) {
         (void)std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        (void)std::signal(SIGXFSZ, options.output == Output::size_limited_file ? SIG_IGN : SIG_DFL);
         const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
         dup2(null_input, STDIN_FILENO);
         dup2(err_file, STDERR_FILENO);
@@ -268,20 +301,56 @@ pid_t spawn(const std::string& path, std::vector<std::string> argv_text, std::ve
     return child;
 }
 
+// Whether the process sleeps (state S in /proc/<pid>/stat: the field after
+// the name, which ends in the last ')').
+bool sleeping(pid_t child) {
+    const int stat = open(("/proc/" + std::to_string(child) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (stat < 0) return false;
+    char text[512];
+    const ssize_t n = read(stat, text, sizeof text - 1);
+    close(stat);
+    if (n <= 0) return false;
+    const std::string_view fields(text, static_cast<std::size_t>(n));
+    const std::size_t name_end = fields.rfind(')');
+    return name_end != std::string_view::npos && name_end + 2 < fields.size() && fields[name_end + 2] == 'S';
+}
+
+// Waits until the pipe holds so much that a block of the console stream (512
+// bytes) no longer fits and the writer sleeps, waiting for room, or until the
+// child has ended (as one that took the full pipe for an error does). A
+// condition, not a time: it is looked at every millisecond until it holds
+// (the child's alarm bounds the wait).
+void wait_until_full(int fd, pid_t child) {
+    const int capacity = fcntl(fd, F_GETPIPE_SZ);
+    for (;;) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid != 0) {
+            return;
+        }
+        int held = 0;
+        if (ioctl(fd, FIONREAD, &held) != 0) return;
+        if (held > capacity - 512 && sleeping(child)) return;
+        usleep(1000);
+    }
+}
+
 // Reads what a streamed output carries while the program runs, waits for
 // its end, then reads a file output and standard error.
 RunResult collect(pid_t child, const RunOptions& options, const OutputEnds& out, int err_file) {
     RunResult result;
-    const bool streamed = options.output == Output::pipe || options.output == Output::terminal;
+    const bool late = options.output == Output::nonblocking_pipe_late_reader;
+    const bool streamed = options.output == Output::pipe || options.output == Output::terminal || late;
     if (streamed) {
         close(out.child);
+        if (late) wait_until_full(out.parent, child);
         result.out = read_stream(out.parent, options.read_limit);
         close(out.parent);  // a reader that stops early
     }
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
     }
-    if (options.output == Output::file) {
+    if (options.output == Output::file || options.output == Output::size_limited_file) {
         result.out = file_bytes(out.parent);
         close(out.parent);
     } else if (!streamed && out.child >= 0) {

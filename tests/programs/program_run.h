@@ -19,6 +19,14 @@ enum class Output {
     full_device,
     closed,
     broken_pipe,  // a pipe whose reading end is closed before the program starts
+    // A pipe of one page whose writing end is non-blocking, read only once
+    // the program has filled it and sleeps: the write found the pipe full
+    // (EAGAIN).
+    nonblocking_pipe_late_reader,
+    closed_socket,  // a stream socket whose peer is closed before the program starts
+    // A file with a size limit of file_size_limit bytes (ulimit -f), SIGXFSZ
+    // ignored: the write past the limit fails with EFBIG.
+    size_limited_file,
 };
 
 struct RunOptions {
@@ -40,6 +48,9 @@ struct RunOptions {
     // A program the child could not start (a refused execve, a limit not
     // set) fails the test, with the reason, unless the caller takes that on.
     bool start_may_be_refused = false;
+    // Output::size_limited_file only (RLIMIT_FSIZE): above the report on
+    // standard error, a file too, below each output the tests cut short.
+    long long file_size_limit = 64;
 };
 
 struct RunResult {

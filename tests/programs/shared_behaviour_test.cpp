@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What both programs do alike, end to end: lost output (a full device, a
 // closed standard output, a pipe nobody reads, with SIGPIPE ignored or not, a
-// reader that stops early), the clock seconds that would zero the state, a
+// reader that stops early, a socket whose peer is closed, a file past its
+// size limit with SIGXFSZ ignored), a non-blocking pipe that waits for its
+// late reader, the clock seconds that would zero the state, a
 // terminal against a file, a long run with and without its second thread,
 // and running out of memory. One suite, run once for
 // each program's descriptor below.
@@ -93,6 +95,13 @@ const Program vertprob{
             {Output::broken_pipe, {"2", "e", "1", "2", "3"}},
             {Output::broken_pipe, {"1000", "l"}},
             {Output::broken_pipe, {"100000", "l"}},
+            {Output::closed_socket, {}},
+            {Output::closed_socket, {"1000", "e"}},
+            {Output::closed_socket, {"100000", "n"}},
+            {Output::size_limited_file, {}},
+            {Output::size_limited_file, {"1000", "x"}},
+            {Output::size_limited_file, {"1000", "e"}},
+            {Output::size_limited_file, {"100000", "n"}},
         },
     .short_texts = {{}, {"1000", "x"}, {"0", "e"}, {"2", "e", "1", "2", "3"}, {"3", "n"}},
     .long_run = {"1000000", "e"},
@@ -132,6 +141,11 @@ const Program fitklass{
             {Output::broken_pipe, {"99"}},
             {Output::broken_pipe, {"100", "101"}},
             {Output::broken_pipe, {"100"}},
+            {Output::closed_socket, {}},
+            {Output::closed_socket, {"1000"}},
+            {Output::size_limited_file, {}},
+            {Output::size_limited_file, {"1000"}},
+            {Output::size_limited_file, {"35000", "700"}},
         },
     .short_texts = {{}, {"99"}, {"100", "101"}, {"100"}},
     .long_run = {"35000"},
@@ -150,7 +164,9 @@ std::string reason_of(Output output) {
     switch (output) {
     case Output::full_device: return "No space left on device";
     case Output::closed: return "Bad file descriptor";
-    case Output::broken_pipe: return "Broken pipe";
+    case Output::broken_pipe:
+    case Output::closed_socket: return "Broken pipe";
+    case Output::size_limited_file: return "File too large";
     default: return "";
     }
 }
@@ -167,7 +183,7 @@ TEST_P(SharedBehaviour, LostOutputEndsWithStatus2) {
     for (const LostOutputRow& row : GetParam().lost_output) {
         RunOptions options;
         options.output = row.output;
-        options.ignore_sigpipe = row.output == Output::broken_pipe;
+        options.ignore_sigpipe = row.output == Output::broken_pipe || row.output == Output::closed_socket;
         const RunResult result = run(row.arguments, options);
         EXPECT_EQ(result.status, 2) << reason_of(row.output) << shown(row.arguments);
         EXPECT_EQ(result.err, report("write error: " + reason_of(row.output))) << shown(row.arguments);
@@ -221,7 +237,10 @@ TEST_P(SharedBehaviour, AClockThatWouldZeroTheStateStartsOneSecondLater) {
 
 TEST_P(SharedBehaviour, EveryOutputReceivesTheSameBytes) {
     const std::string expected = GetParam().completed_out();
-    for (const Output output : {Output::file, Output::terminal, Output::pipe}) {
+    // A non-blocking pipe that is full for a while (its reader late) is
+    // waited for: the run loses nothing.
+    for (const Output output :
+         {Output::file, Output::terminal, Output::pipe, Output::nonblocking_pipe_late_reader}) {
         RunOptions options;
         options.output = output;
         const RunResult result = run(GetParam().completed, options);
