@@ -368,6 +368,13 @@ PYBIND11_MODULE(kalmir, module) {
             return py::bool_(snapshot(self) == snapshot(other.cast<Engine&>()));
         },
         py::is_operator());
+    engine.def(
+        "__sub__",
+        [](Engine& self, const py::object& other) -> py::object {
+            if (!py::isinstance<Engine>(other)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            return py::int_(snapshot(self) - snapshot(other.cast<Engine&>()));
+        },
+        py::is_operator(), "to - from: the draws that lead from from's state to to's (0 to 2**31 - 3).");
     engine.attr("__hash__") = py::none();
     const auto copy = [](Engine& self) { return Engine(snapshot(self)); };
     engine.def("copy", copy, "An engine in the same state, drawing on its own.");

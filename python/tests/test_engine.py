@@ -106,3 +106,17 @@ def test_a_replication_starts_index_streams_on(seed, index, length):
 def test_a_replication_past_the_period_or_of_no_length_raises(seed, index, length, error):
     with pytest.raises(error):
         kalmir.replication_engine(seed, index, length)
+
+
+@pytest.mark.parametrize("steps", [0, 1, 12345, 2**31 - 3])
+def test_the_distance_is_the_draws_between(steps):
+    start = kalmir.LehmerEngine(20261225)
+    engine = start.copy()
+    engine.discard(steps)
+    assert engine - start == steps
+    assert start - engine == (2**31 - 2 - steps) % (2**31 - 2)
+
+
+def test_the_distance_takes_only_engines():
+    with pytest.raises(TypeError):
+        kalmir.LehmerEngine(1) - 1
