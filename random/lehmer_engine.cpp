@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "random/lehmer_engine.h"
 
+#include <cstddef>
 #include <istream>
+#include <iterator>
 #include <locale>
 #include <ostream>
 #include <stdexcept>
@@ -30,39 +32,66 @@ std::uint32_t power_modulo(std::uint32_t base, std::uint64_t exponent) {
     return power;
 }
 
-// The prime powers of the period 2^31 - 2, the order of 7^5.
-struct PrimePower {
-    std::uint32_t prime;
-    int exponent;
-};
-constexpr PrimePower period_factors[] = {{2, 1}, {3, 2}, {7, 1}, {11, 1}, {31, 1}, {151, 1}, {331, 1}};
+// The discrete logarithm's tables, for the prime powers Q of the period
+// 2^31 - 2 = 2 * 3^2 * 7 * 11 * 31 * 151 * 331, the order of 7^5: the Q powers
+// of the element g^((2^31 - 2) / Q) of order Q (g = 7^5), one run after
+// another, and each Q's coefficient of the Chinese remainder theorem, 1
+// modulo Q and 0 modulo the others.
+constexpr std::uint64_t lehmer_order = LehmerEngine::period;
+constexpr std::uint32_t period_prime_powers[] = {2, 9, 7, 11, 31, 151, 331};
+constexpr std::size_t logarithm_table_size = 2 + 9 + 7 + 11 + 31 + 151 + 331;
 
-// The x from 0 to 2^31 - 3 with (7^5)^x = target, by Pohlig-Hellman: x modulo
-// each prime power q^e of the order, a digit base q at a time, each digit
-// found among the q powers of an element of order q; then the residues joined
-// by the Chinese remainder theorem. The largest search is 331 products.
-std::uint64_t discrete_logarithm(std::uint32_t target) {
-    constexpr std::uint64_t order = LehmerEngine::period;
-    std::uint64_t x = 0;       // the logarithm modulo joined, so far
-    std::uint64_t joined = 1;  // the product of the prime powers so far
-    for (const PrimePower factor : period_factors) {
-        const std::uint32_t root = power_modulo(lehmer_multiplier, order / factor.prime);  // of order q
-        std::uint64_t residue = 0;                                                         // x modulo q^k
-        std::uint64_t place = 1;                                                           // q^k
-        for (int k = 0; k < factor.exponent; ++k) {
-            // (target / g^residue)^(order / q^(k+1)) is root^(digit k).
-            const std::uint32_t rest =
-                multiply_modulo(target, power_modulo(lehmer_multiplier, order - residue));
-            const std::uint32_t image = power_modulo(rest, order / (place * factor.prime));
-            std::uint32_t digit = 0;
-            for (std::uint32_t power = 1; power != image; power = multiply_modulo(power, root)) ++digit;
-            residue += digit * place;
-            place *= factor.prime;
+constexpr std::uint64_t constant_power(std::uint64_t base, std::uint64_t exponent) {
+    std::uint64_t power = 1;
+    base %= lehmer_modulus;
+    while (exponent != 0) {
+        if ((exponent & 1u) != 0) power = power * base % lehmer_modulus;
+        base = base * base % lehmer_modulus;
+        exponent >>= 1;
+    }
+    return power;
+}
+
+struct LogarithmTables {
+    std::uint32_t powers[logarithm_table_size];
+    std::uint64_t coefficients[std::size(period_prime_powers)];
+};
+
+constexpr LogarithmTables make_logarithm_tables() {
+    LogarithmTables tables{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < std::size(period_prime_powers); ++i) {
+        const std::uint64_t prime_power = period_prime_powers[i];
+        const std::uint64_t cofactor = lehmer_order / prime_power;
+        const std::uint64_t root = constant_power(lehmer_multiplier, cofactor);
+        std::uint64_t power = 1;
+        for (std::uint64_t j = 0; j < prime_power; ++j) {
+            tables.powers[at++] = static_cast<std::uint32_t>(power);
+            power = power * root % lehmer_modulus;
         }
-        // x + joined * t with t from 0 to q^e - 1, the one that leaves residue
-        // modulo q^e.
-        while (x % place != residue) x += joined;
-        joined *= place;
+        std::uint64_t inverse = 1;  // of the cofactor, modulo the prime power
+        while (cofactor % prime_power * inverse % prime_power != 1) ++inverse;
+        tables.coefficients[i] = cofactor * inverse % lehmer_order;
+    }
+    return tables;
+}
+
+constexpr LogarithmTables logarithm_tables = make_logarithm_tables();
+
+// The x from 0 to 2^31 - 3 with (7^5)^x = target, by Pohlig-Hellman: for each
+// prime power Q, target^((2^31 - 2) / Q) is the (x mod Q)-th power of the
+// element of order Q, found in its table (331 entries at the most); the
+// residues are then joined by the Chinese remainder theorem.
+std::uint64_t discrete_logarithm(std::uint32_t target) {
+    std::uint64_t x = 0;
+    const std::uint32_t* powers = logarithm_tables.powers;
+    for (std::size_t i = 0; i < std::size(period_prime_powers); ++i) {
+        const std::uint32_t prime_power = period_prime_powers[i];
+        const std::uint32_t image = power_modulo(target, lehmer_order / prime_power);
+        std::uint64_t residue = 0;
+        while (powers[residue] != image) ++residue;
+        x = (x + residue * logarithm_tables.coefficients[i]) % lehmer_order;
+        powers += prime_power;
     }
     return x;
 }
