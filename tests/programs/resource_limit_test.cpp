@@ -45,8 +45,7 @@ constexpr long long kib = 1024;
 // search. Elsewhere the build's own files serve.
 class ReachableCopy {
 public:
-    ReachableCopy(const std::string& program, const std::string& clock_module) {
-        program_ = program;
+    ReachableCopy(const std::string& program, const std::string& clock_module) : program_(program) {
         if (geteuid() != 0) return;
         char folder[] = "/tmp/kalmir_programsXXXXXX";
         if (mkdtemp(folder) == nullptr) return;
