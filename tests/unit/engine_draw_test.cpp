@@ -180,26 +180,10 @@ TEST(EngineDistance, CountsTheStepsBetweenTwoEngines) {
     }
     // Counts far apart, from discard (itself tested against stepping), taken
     // modulo the period; the prime factors and their powers of 2^31 - 2.
-    const std::uint64_t counts[] = {0u,
-                                    1u,
-                                    2u,
-                                    9u,
-                                    18u,
-                                    331u,
-                                    std::uint64_t{151} * 331u,
-                                    1u << 20,
-                                    1u << 30,
-                                    period / 2u,
-                                    period - 2u,
-                                    period - 1u,
-                                    period,
-                                    period + 5u,
-                                    3u * period + 7u,
-                                    1234567890u,
-                                    2000000000u,
-                                    1073741823u,
-                                    715827882u,
-                                    306783378u};
+    const std::uint64_t counts[] = {0u,          1u,          2u,          9u,          18u,
+                                    331u,        151u * 331u, 1u << 20,    1u << 30,    period / 2u,
+                                    period - 2u, period - 1u, period,      period + 5u, 3u * period + 7u,
+                                    1234567890u, 2000000000u, 1073741823u, 715827882u,  306783378u};
     for (const std::uint64_t seed : seeds) {
         for (const std::uint64_t count : counts) {
             const LehmerEngine from(seed);
