@@ -11,13 +11,17 @@
 # the discovered lists first (KALMIR_DISCOVERED_TESTS, the files
 # gtest_discover_tests wrote), and a name not found is a failing test of its
 # own, longest_tests.every_name_exists.
-# The unit tests', then the end-to-end tests' (built in a cross build only on
-# request, KALMIR_PROGRAM_TESTS_BUILT).
-set(costs
-  10 [=[Generators/EachGeneratorFill.GivesTheValuesOfSuccessiveNextCalls/erlang_m32768_32767  # GetParam() = erlang]=]
-  4 DistributionMoments.LargeSamplesShowTheTheoreticalMoments
-  3 SequenceHash.EqualsTheX87Hardware
-  3 UniformSource.AgreesWithTheStandardMinimalGenerator)
+# The unit tests' (where each case is a test, KALMIR_UNIT_TESTS_DISCOVERED),
+# then the end-to-end tests' (built in a cross build only on request,
+# KALMIR_PROGRAM_TESTS_BUILT).
+set(costs "")
+if(KALMIR_UNIT_TESTS_DISCOVERED)
+  list(APPEND costs
+    10 [=[Generators/EachGeneratorFill.GivesTheValuesOfSuccessiveNextCalls/erlang_m32768_32767  # GetParam() = erlang]=]
+    4 DistributionMoments.LargeSamplesShowTheTheoreticalMoments
+    3 SequenceHash.EqualsTheX87Hardware
+    3 UniformSource.AgreesWithTheStandardMinimalGenerator)
+endif()
 if(KALMIR_PROGRAM_TESTS_BUILT)
   list(APPEND costs
     10 VertprobBadInput.OnlyEightLetterBytesStartARun
@@ -39,19 +43,21 @@ foreach(file IN LISTS KALMIR_DISCOVERED_TESTS)
 endforeach()
 
 set(missing "")
-list(LENGTH costs length)
-math(EXPR last "${length} - 1")
-foreach(at RANGE 0 ${last} 2)
-  math(EXPR name_at "${at} + 1")
-  list(GET costs ${at} cost)
-  list(GET costs ${name_at} name)
-  string(FIND "${discovered}" "add_test([=[${name}]=]" found)
-  if(found EQUAL -1)
-    list(APPEND missing "${name}")
-  else()
-    set_tests_properties("${name}" PROPERTIES COST ${cost})
-  endif()
-endforeach()
+if(costs)
+  list(LENGTH costs length)
+  math(EXPR last "${length} - 1")
+  foreach(at RANGE 0 ${last} 2)
+    math(EXPR name_at "${at} + 1")
+    list(GET costs ${at} cost)
+    list(GET costs ${name_at} name)
+    string(FIND "${discovered}" "add_test([=[${name}]=]" found)
+    if(found EQUAL -1)
+      list(APPEND missing "${name}")
+    else()
+      set_tests_properties("${name}" PROPERTIES COST ${cost})
+    endif()
+  endforeach()
+endif()
 
 if(missing)
   list(JOIN missing "' '" shown)
