@@ -80,8 +80,13 @@ std::string label_of(const char* kind, std::initializer_list<long> parameters) {
 }
 
 // Under an emulator the costly generators run the short lengths only: their
-// stages cost minutes there at the longer ones, which run natively.
+// stages cost minutes there at the longer ones, which run natively. The
+// long runs of next() against the fill take most of a minute natively too
+// where every extended operation is computed in software: there they run the
+// short lengths as well, every case still; the x87 runs them all, on the same
+// fill code.
 using testing_support::under_emulator;
+constexpr bool software_extended = under_emulator || KALMIR_EXTENDED_IN_SOFTWARE;
 
 template <class G>
 std::function<void(RandomGenerator&, std::span<float>)> fill_of() {
@@ -148,7 +153,7 @@ TEST_P(EachGeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
     {
         for (const std::uint32_t seed : seeds) {
             for (const std::size_t length : lengths) {
-                if (under_emulator && generators.costly && length > 5) continue;
+                if (software_extended && generators.costly && length > 5) continue;
                 const bool long_order = std::string_view(generators.name) == "erlang" && length > 5;
                 const std::size_t n = long_order ? length / 8 : length;
                 const auto serial = generators.make();
