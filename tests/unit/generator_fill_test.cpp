@@ -83,10 +83,15 @@ std::string label_of(const char* kind, std::initializer_list<long> parameters) {
 // the engine's test below does): their stages cost minutes there at the
 // longer ones, which run natively. The long runs of next() against the fill
 // take most of a minute natively too where every extended operation is
-// computed in software: there they run the short lengths, every case still;
-// the x87 runs them all, on the same fill code.
+// computed in software, and under a sanitizer: there they run the short
+// lengths, every case still; the plain x87 build runs them all, on the same
+// fill code.
 using testing_support::under_emulator;
-constexpr bool software_extended = under_emulator || KALMIR_EXTENDED_IN_SOFTWARE;
+#ifdef KALMIR_TESTS_SANITIZED
+constexpr bool short_costly_runs = true;
+#else
+constexpr bool short_costly_runs = under_emulator || KALMIR_EXTENDED_IN_SOFTWARE;
+#endif
 
 template <class G>
 std::function<void(RandomGenerator&, std::span<float>)> fill_of() {
@@ -153,7 +158,7 @@ TEST_P(EachGeneratorFill, GivesTheValuesOfSuccessiveNextCalls) {
     {
         for (const std::uint32_t seed : seeds) {
             for (const std::size_t length : lengths) {
-                if (software_extended && generators.costly && length > (under_emulator ? 1u : 5u)) continue;
+                if (short_costly_runs && generators.costly && length > (under_emulator ? 1u : 5u)) continue;
                 const bool long_order = std::string_view(generators.name) == "erlang" && length > 5;
                 const std::size_t n = long_order ? length / 8 : length;
                 const auto serial = generators.make();
