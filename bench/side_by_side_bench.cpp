@@ -3,7 +3,7 @@
 // library's distribution of the same kind over std::minstd_rand0 and
 // std::mt19937, in float and double: what a simulation pays for one variate
 // of either. A comparison of cost, not of values:
-// - the library's variates are the spec'd arithmetic on the Lehmer source's
+// - the library's variates are the family's fixed arithmetic on the Lehmer source's
 //   unit draws (state * 2^-31, one 31-bit draw each), in extended precision
 //   with single-precision parameters; the standard distributions take
 //   std::generate_canonical's draws (one engine call for float over either

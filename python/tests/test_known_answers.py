@@ -53,7 +53,7 @@ def test_the_file_has_every_way_and_generator():
 
 
 def test_a_single_draw_is_the_extended_value_exactly():
-    # 117.58011852081738269..., the spec's first exponential draw from state 1,
+    # 117.58011852081738269..., the first exponential draw from state 1 (mean 10),
     # needs all 64 bits of the x87 significand: numpy.longdouble holds them.
     kalmir.seed_shared_state(1)
     x = kalmir.exponential(10)
