@@ -215,6 +215,33 @@ void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::s
     }
 }
 
+std::size_t fill_attempts(const NormalGenerator& generator, std::uint32_t from, std::span<float> values) {
+    // As the fill, a block of pairs at a time, taking every pair of the run.
+    // The blocks of states hold whole pairs, as the run takes them in pairs.
+    constexpr std::size_t block = 128;
+    AcceptedPoints points;
+    double logs[block];
+    std::uint32_t state = from;
+    StateBlocks states(state);
+    std::size_t given = 0;
+    for (std::size_t pairs = values.size(); pairs > 0;) {
+        const std::span<const std::uint32_t> ahead = states.ahead();
+        std::size_t run = ahead.size() / 2 < block ? ahead.size() / 2 : block;
+        if (pairs < run) run = pairs;
+        points.count = 0;
+        for (std::size_t p = 0; p < run; ++p) points.take_pair(ahead[2 * p], ahead[2 * p + 1], p);
+        states.take(2 * run);
+        pairs -= run;
+        for (std::size_t i = 0; i < points.count; ++i)
+            logs[i] = detail::ln(static_cast<double>(points.ss[i]));
+        for (std::size_t i = 0; i < points.count; ++i) {
+            values[given + i] = to_single(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
+        }
+        given += points.count;
+    }
+    return given;
+}
+
 void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
     // As next(), with the logarithm's argument as in the exponential fill; the
     // sums of successive variates are independent chains.
@@ -228,6 +255,25 @@ void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::s
         }
         value = sum;
     }
+}
+
+namespace {
+
+template <class Generator>
+std::size_t fill_every_attempt(const Generator& generator, std::uint32_t from, std::span<float> values) {
+    std::uint32_t state = from;
+    blocked_fill(generator, state, values);
+    return values.size();
+}
+
+}  // namespace
+
+std::size_t fill_attempts(const ExponentialGenerator& generator, std::uint32_t from,
+                          std::span<float> values) {
+    return fill_every_attempt(generator, from, values);
+}
+std::size_t fill_attempts(const ErlangGenerator& generator, std::uint32_t from, std::span<float> values) {
+    return fill_every_attempt(generator, from, values);
 }
 
 template void fill(ExponentialGenerator& generator, std::span<float> values);

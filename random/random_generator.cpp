@@ -144,6 +144,12 @@ void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::
     }
 }
 
+std::size_t fill_attempts(const UniformGenerator& generator, std::uint32_t from, std::span<float> values) {
+    std::uint32_t state = from;
+    blocked_fill(generator, state, values);
+    return values.size();
+}
+
 template void fill(UniformGenerator& generator, std::span<float> values);
 template void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values);
 

@@ -6,9 +6,11 @@
 // shared library (they link the static one).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "random/distribution_generators.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 
@@ -35,6 +37,30 @@ inline double unit_value(std::uint32_t state) {
 inline bool is_standard_source(const RandomGenerator& generator) {
     return generator.modulus == lehmer_modulus && generator.multiplier == lehmer_multiplier &&
            generator.scale == 0x1p-31f;
+}
+
+// The values of values.size() attempts at a variate, whose unit draws are
+// the states that follow `from` in the standard source (`from` reduced modulo
+// 2^31 - 1 first): an attempt takes one state, the Erlang generator's `order`
+// states and the normal's a pair (attempt_states). They are the values of
+// to_single(next()) in turn, the normal's rejected pairs giving none, from
+// values[0] on; returns how many. For a generator of the standard source;
+// shared_seed is left alone. A sample cut into runs of attempts gives, run
+// after run, the values of one fill.
+std::size_t fill_attempts(const UniformGenerator& generator, std::uint32_t from, std::span<float> values);
+std::size_t fill_attempts(const ExponentialGenerator& generator, std::uint32_t from, std::span<float> values);
+std::size_t fill_attempts(const NormalGenerator& generator, std::uint32_t from, std::span<float> values);
+std::size_t fill_attempts(const ErlangGenerator& generator, std::uint32_t from, std::span<float> values);
+
+// The states of an attempt of fill_attempts.
+inline std::uint64_t attempt_states(const RandomGenerator& /*generator*/) {
+    return 1;
+}
+inline std::uint64_t attempt_states(const NormalGenerator& /*generator*/) {
+    return 2;
+}
+inline std::uint64_t attempt_states(const ErlangGenerator& generator) {
+    return static_cast<std::uint64_t>(generator.order);
 }
 
 // values[i] = to_single(generator.next()) for successive calls, and
