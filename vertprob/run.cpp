@@ -13,6 +13,7 @@
 #include "console/internal/stream_buffer.h"
 #include "random/internal/fills.h"
 #include "random/precision.h"
+#include "vertprob/chunked_sample.h"
 #include "vertprob/drawing_thread.h"
 #include "vertprob/texts.h"
 #include "vertprob/theoretical_variance.h"
@@ -107,19 +108,6 @@ DecimalCounter write_texts(ConsoleStream& stream, DecimalCounter drawn, std::int
     return drawn;
 }
 
-// Adds the values to the sums in turn, the sums held in locals.
-void add_values(std::span<const float> values, extended centre, SampleSums& sums) {
-    float sum = sums.sum;
-    float square_sum = sums.square_sum;
-    for (const float x : values) {
-        const extended deviation = widen(x) - centre;
-        square_sum = add_to_single(square_sum, deviation * deviation);
-        sum = add_to_single(sum, widen(x));
-    }
-    sums.sum = sum;
-    sums.square_sum = square_sum;
-}
-
 // The draws come a block at a time: from a generator's fill, and, in one
 // thread, between the texts.
 constexpr std::int32_t block = 256;
@@ -147,6 +135,10 @@ SampleSums sum_sample_of(Generator& generator, std::int32_t count, float centre)
 // it, starting one would cost more than it saves.
 constexpr std::int32_t draw_beside_from = 4096;
 
+// From this many draws on, the drawing thread has helpers, where there are
+// processors for them (chunked_sample.h): a sample of eight chunks or more.
+constexpr std::int32_t chunked_from = 32768;
+
 // The sums of the sample with its progress text written. A long sample is
 // drawn in a second thread while this one writes, so that a run takes about
 // as long as the longer of the two; the stream is used by this thread only,
@@ -154,7 +146,15 @@ constexpr std::int32_t draw_beside_from = 4096;
 template <class Generator>
 SampleSums draw_with_progress(Generator& generator, std::int32_t count, float centre) {
     SampleSums sums;
-    auto draw = [&] { sums = sum_sample_of(generator, count, centre); };
+    // With processors to spare, the drawing thread sums the fills of helpers.
+    const int helpers = count >= chunked_from ? chunk_helpers() : 0;
+    auto draw = [&] {
+        if (helpers > 0 && detail::is_standard_source(generator) &&
+            sum_sample_in_chunks(generator, count, widen(centre), sums, helpers)) {
+            return;
+        }
+        sums = sum_sample_of(generator, count, centre);
+    };
     DrawingThread drawing;
     if (count >= draw_beside_from && drawing.start(draw)) {
         write_texts(console, DecimalCounter{0}, count);

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// A sample whose fills run in helper threads against the same sample drawn
+// in one thread: the same sums, bit for bit, whatever the number of helpers
+// and wherever the count ends in a chunk, and the shared state left alone.
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "random/distribution_generators.h"
+#include "random/lehmer_engine.h"
+#include "random/random_generator.h"
+#include "vertprob/chunked_sample.h"
+#include "vertprob/run.h"
+
+using namespace kalmir;
+using namespace kalmir::vertprob;
+
+namespace {
+
+struct Case {
+    std::string name;
+    // The one-thread sums, and the chunked ones (false: no helper started).
+    std::function<SampleSums(std::int32_t count, float centre)> serial;
+    std::function<bool(std::int32_t count, float centre, SampleSums& sums, int helpers)> chunked;
+};
+
+template <class Generator, class... Parameters>
+Case case_of(std::string name, Parameters... parameters) {
+    return {std::move(name),
+            [=](std::int32_t count, float centre) {
+                Generator generator(parameters...);
+                return sum_sample(generator, count, centre);
+            },
+            [=](std::int32_t count, float centre, SampleSums& sums, int helpers) {
+                const Generator generator(parameters...);
+                return sum_sample_in_chunks(generator, count, widen(centre), sums, helpers);
+            }};
+}
+
+TEST(ChunkedSample, SumsAsOneThreadDoes) {
+    const Case cases[] = {
+        case_of<UniformGenerator>("uniform(2, 10)", 2.0f, 10.0f),
+        case_of<ExponentialGenerator>("exponential(10)", 10.0f),
+        case_of<NormalGenerator>("normal(10, 2)", 10.0f, 2.0f),
+        case_of<NormalGenerator>("normal(-3, 7)", -3.0f, 7.0f),
+        case_of<ErlangGenerator>("Erlang(10, 1)", 10.0f, std::int16_t{1}),
+        case_of<ErlangGenerator>("Erlang(5, 7)", 5.0f, std::int16_t{7}),
+    };
+    // Within the first chunk (4096 attempts), at its end and past it, and
+    // over many chunks (a normal chunk gives about 3217 values).
+    const std::int32_t counts[] = {1, 4095, 4096, 4097, 3 * 4096 + 5, 20000};
+    // Seeds below and above the modulus (a clock second left unreduced).
+    const std::uint32_t seeds[] = {1u, 1084121719u, 3000000000u};
+    for (const Case& c : cases) {
+        for (const std::uint32_t seed : seeds) {
+            for (const std::int32_t count : counts) {
+                RandomGenerator::shared_seed = seed;
+                const SampleSums serial = c.serial(count, 6.0f);
+                for (const int helpers : {1, 2, 3}) {
+                    RandomGenerator::shared_seed = seed;
+                    SampleSums chunked;
+                    if (!c.chunked(count, 6.0f, chunked, helpers)) {
+                        // No thread to be had (an emulator without them):
+                        // nothing drawn, nothing added.
+                        EXPECT_EQ(chunked.sum, 0.0f);
+                        EXPECT_EQ(RandomGenerator::shared_seed, seed);
+                        continue;
+                    }
+                    const std::string where = c.name + ", seed " + std::to_string(seed) + ", count " +
+                                              std::to_string(count) + ", helpers " + std::to_string(helpers);
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(chunked.sum),
+                              std::bit_cast<std::uint32_t>(serial.sum))
+                        << where;
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(chunked.square_sum),
+                              std::bit_cast<std::uint32_t>(serial.square_sum))
+                        << where;
+                    EXPECT_EQ(RandomGenerator::shared_seed, seed) << where;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

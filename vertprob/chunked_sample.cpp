@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+#include "vertprob/chunked_sample.h"
+
+#include <sched.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "random/internal/fills.h"
+#include "random/lehmer_engine.h"
+#include "random/random_generator.h"
+#include "vertprob/drawing_thread.h"
+
+namespace kalmir::vertprob {
+
+void add_values(std::span<const float> values, extended centre, SampleSums& sums) {
+    // The sums held in locals.
+    float sum = sums.sum;
+    float square_sum = sums.square_sum;
+    for (const float x : values) {
+        const extended deviation = widen(x) - centre;
+        square_sum = add_to_single(square_sum, deviation * deviation);
+        sum = add_to_single(sum, widen(x));
+    }
+    sums.sum = sum;
+    sums.square_sum = square_sum;
+}
+
+namespace {
+
+constexpr int max_helpers = 3;
+
+// A chunk's attempts: long enough that a chunk's fill (0.1 ms for the
+// exponential) outweighs passing it on, short enough that the slots stay
+// small (16 KiB each).
+constexpr std::size_t chunk_attempts = 4096;
+constexpr std::uint32_t max_slots = max_helpers + 2;
+
+struct Slot {
+    std::atomic<std::uint32_t> filled{0};  // the number of the chunk in it, plus one
+    std::size_t count = 0;                 // its values
+    float values[chunk_attempts];
+};
+
+template <class Generator>
+class Chunks {
+public:
+    Chunks(const Generator& generator, std::int32_t count)
+        : generator_(generator),
+          start_(RandomGenerator::shared_seed % lehmer_modulus),
+          count_(static_cast<std::uint64_t>(count)) {}
+
+    bool sum(extended centre, SampleSums& sums, int helpers) {
+        auto help = [this] { fill_chunks(); };
+        DrawingThread threads[max_helpers];
+        int started = 0;
+        // A slot for each helper's chunk, one being summed and one to spare.
+        slots_ = static_cast<std::uint32_t>(helpers) + 2;
+        while (started < helpers && started < max_helpers && threads[started].start(help)) ++started;
+        if (started == 0) return false;
+
+        std::uint64_t left = count_;
+        for (std::uint32_t chunk = 0; left > 0; ++chunk) {
+            Slot& slot = slot_[chunk % slots_];
+            for (std::uint32_t in = slot.filled.load(std::memory_order_acquire); in != chunk + 1;
+                 in = slot.filled.load(std::memory_order_acquire)) {
+                slot.filled.wait(in, std::memory_order_acquire);
+            }
+            const std::size_t taken = left < slot.count ? static_cast<std::size_t>(left) : slot.count;
+            add_values(std::span<const float>(slot.values, taken), centre, sums);
+            left -= taken;
+            summed_.store(chunk + 1, std::memory_order_release);
+            summed_.notify_all();
+        }
+        summed_.store(stopped, std::memory_order_release);
+        summed_.notify_all();
+        for (int t = 0; t < started; ++t) threads[t].join();
+        return true;
+    }
+
+private:
+    static constexpr std::uint32_t stopped = std::numeric_limits<std::uint32_t>::max();
+
+    // The chunks a sample of count values needs, where each attempt gives a
+    // value; the normal's are known only as they are summed.
+    std::uint64_t chunks_wanted() const {
+        if constexpr (std::is_same_v<Generator, NormalGenerator>) {
+            return 0;
+        } else {
+            return (count_ + chunk_attempts - 1) / chunk_attempts;
+        }
+    }
+
+    // A helper: takes the next chunk not yet taken and fills it into its slot
+    // once the slot's previous chunk is summed, until the sample has enough.
+    void fill_chunks() {
+        const std::uint64_t wanted = chunks_wanted();
+        for (;;) {
+            const std::uint32_t chunk = next_.fetch_add(1, std::memory_order_relaxed);
+            if (wanted != 0 && chunk >= wanted) return;
+            if (!wait_for_slot(chunk)) return;
+            std::size_t attempts = chunk_attempts;
+            if (wanted != 0 && chunk + 1 == wanted)
+                attempts = static_cast<std::size_t>(count_ - chunk * chunk_attempts);
+            LehmerEngine first(start_);
+            first.discard(std::uint64_t{chunk} * chunk_attempts * detail::attempt_states(generator_));
+            Slot& slot = slot_[chunk % slots_];
+            slot.count =
+                detail::fill_attempts(generator_, first.state(), std::span<float>(slot.values, attempts));
+            slot.filled.store(chunk + 1, std::memory_order_release);
+            slot.filled.notify_one();
+        }
+    }
+
+    // Whether the chunk's slot is free (its previous chunk summed); false once
+    // the sample has all its values.
+    bool wait_for_slot(std::uint32_t chunk) {
+        for (;;) {
+            const std::uint32_t summed = summed_.load(std::memory_order_acquire);
+            if (summed == stopped) return false;
+            if (chunk < slots_ || summed > chunk - slots_) return true;
+            summed_.wait(summed, std::memory_order_acquire);
+        }
+    }
+
+    const Generator& generator_;
+    const std::uint32_t start_;  // the state before the sample's first
+    const std::uint64_t count_;
+    std::uint32_t slots_ = 0;
+    std::atomic<std::uint32_t> next_{0};    // the next chunk a helper takes
+    std::atomic<std::uint32_t> summed_{0};  // the chunks summed, or stopped
+    Slot slot_[max_slots];
+};
+
+template <class Generator>
+bool sum_in_chunks(const Generator& generator, std::int32_t count, extended centre, SampleSums& sums,
+                   int helpers) {
+    if (count <= 0 || helpers <= 0) return false;
+    Chunks<Generator> chunks(generator, count);
+    return chunks.sum(centre, sums, helpers);
+}
+
+}  // namespace
+
+int chunk_helpers() {
+    cpu_set_t processors;
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 0;
+    const int spare = CPU_COUNT(&processors) - 2;
+    if (spare <= 0) return 0;
+    return spare < max_helpers ? spare : max_helpers;
+}
+
+bool sum_sample_in_chunks(const UniformGenerator& generator, std::int32_t count, extended centre,
+                          SampleSums& sums, int helpers) {
+    return sum_in_chunks(generator, count, centre, sums, helpers);
+}
+bool sum_sample_in_chunks(const ExponentialGenerator& generator, std::int32_t count, extended centre,
+                          SampleSums& sums, int helpers) {
+    return sum_in_chunks(generator, count, centre, sums, helpers);
+}
+bool sum_sample_in_chunks(const NormalGenerator& generator, std::int32_t count, extended centre,
+                          SampleSums& sums, int helpers) {
+    return sum_in_chunks(generator, count, centre, sums, helpers);
+}
+bool sum_sample_in_chunks(const ErlangGenerator& generator, std::int32_t count, extended centre,
+                          SampleSums& sums, int helpers) {
+    return sum_in_chunks(generator, count, centre, sums, helpers);
+}
+
+}  // namespace kalmir::vertprob
