@@ -57,17 +57,21 @@ public:
         auto help = [this] { fill_chunks(); };
         DrawingThread threads[max_helpers];
         int started = 0;
-        // A slot for each helper's chunk, one being summed and one to spare.
+        // A slot for each helper's chunk, one for this thread's and one being
+        // summed.
+        if (helpers > max_helpers) helpers = max_helpers;
         slots_ = static_cast<std::uint32_t>(helpers) + 2;
-        while (started < helpers && started < max_helpers && threads[started].start(help)) ++started;
+        while (started < helpers && threads[started].start(help)) ++started;
         if (started == 0) return false;
 
         std::uint64_t left = count_;
         for (std::uint32_t chunk = 0; left > 0; ++chunk) {
             Slot& slot = slot_[chunk % slots_];
+            // Waiting for the chunk, this thread fills a later one whose slot
+            // is free, if any is left.
             for (std::uint32_t in = slot.filled.load(std::memory_order_acquire); in != chunk + 1;
                  in = slot.filled.load(std::memory_order_acquire)) {
-                slot.filled.wait(in, std::memory_order_acquire);
+                if (!fill_free_chunk(chunk)) slot.filled.wait(in, std::memory_order_acquire);
             }
             const std::size_t taken = left < slot.count ? static_cast<std::size_t>(left) : slot.count;
             add_values(std::span<const float>(slot.values, taken), centre, sums);
@@ -85,7 +89,7 @@ private:
     static constexpr std::uint32_t stopped = std::numeric_limits<std::uint32_t>::max();
 
     // The chunks a sample of count values needs, where each attempt gives a
-    // value; the normal's are known only as they are summed.
+    // value; the normal's are known only as they are summed (0).
     std::uint64_t chunks_wanted() const {
         if constexpr (std::is_same_v<Generator, NormalGenerator>) {
             return 0;
@@ -97,22 +101,36 @@ private:
     // A helper: takes the next chunk not yet taken and fills it into its slot
     // once the slot's previous chunk is summed, until the sample has enough.
     void fill_chunks() {
-        const std::uint64_t wanted = chunks_wanted();
         for (;;) {
             const std::uint32_t chunk = next_.fetch_add(1, std::memory_order_relaxed);
-            if (wanted != 0 && chunk >= wanted) return;
+            if (wanted_ != 0 && chunk >= wanted_) return;
             if (!wait_for_slot(chunk)) return;
-            std::size_t attempts = chunk_attempts;
-            if (wanted != 0 && chunk + 1 == wanted)
-                attempts = static_cast<std::size_t>(count_ - chunk * chunk_attempts);
-            LehmerEngine first(start_);
-            first.discard(std::uint64_t{chunk} * chunk_attempts * detail::attempt_states(generator_));
-            Slot& slot = slot_[chunk % slots_];
-            slot.count =
-                detail::fill_attempts(generator_, first.state(), std::span<float>(slot.values, attempts));
-            slot.filled.store(chunk + 1, std::memory_order_release);
-            slot.filled.notify_one();
+            fill(chunk);
         }
+    }
+
+    // Takes and fills the next chunk if its slot is free now, while `summed`
+    // chunks are summed; false if there is none such.
+    bool fill_free_chunk(std::uint32_t summed) {
+        std::uint32_t chunk = next_.load(std::memory_order_relaxed);
+        do {
+            if ((wanted_ != 0 && chunk >= wanted_) || chunk - summed >= slots_) return false;
+        } while (!next_.compare_exchange_weak(chunk, chunk + 1, std::memory_order_relaxed));
+        fill(chunk);
+        return true;
+    }
+
+    void fill(std::uint32_t chunk) {
+        std::size_t attempts = chunk_attempts;
+        if (wanted_ != 0 && chunk + 1 == wanted_)
+            attempts = static_cast<std::size_t>(count_ - std::uint64_t{chunk} * chunk_attempts);
+        LehmerEngine first(start_);
+        first.discard(std::uint64_t{chunk} * chunk_attempts * detail::attempt_states(generator_));
+        Slot& slot = slot_[chunk % slots_];
+        slot.count =
+            detail::fill_attempts(generator_, first.state(), std::span<float>(slot.values, attempts));
+        slot.filled.store(chunk + 1, std::memory_order_release);
+        slot.filled.notify_one();
     }
 
     // Whether the chunk's slot is free (its previous chunk summed); false once
@@ -129,6 +147,7 @@ private:
     const Generator& generator_;
     const std::uint32_t start_;  // the state before the sample's first
     const std::uint64_t count_;
+    const std::uint64_t wanted_ = chunks_wanted();
     std::uint32_t slots_ = 0;
     std::atomic<std::uint32_t> next_{0};    // the next chunk a helper takes
     std::atomic<std::uint32_t> summed_{0};  // the chunks summed, or stopped

@@ -59,7 +59,7 @@ TEST(ChunkedSample, SumsAsOneThreadDoes) {
             for (const std::int32_t count : counts) {
                 RandomGenerator::shared_seed = seed;
                 const SampleSums serial = c.serial(count, 6.0f);
-                for (const int helpers : {1, 2, 3}) {
+                for (const int helpers : {1, 2, 3, 4}) {  // more than 3 are taken as 3
                     RandomGenerator::shared_seed = seed;
                     SampleSums chunked;
                     if (!c.chunked(count, 6.0f, chunked, helpers)) {
