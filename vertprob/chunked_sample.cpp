@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <type_traits>
 
 #include "random/internal/fills.h"
@@ -158,8 +160,16 @@ template <class Generator>
 bool sum_in_chunks(const Generator& generator, std::int32_t count, extended centre, SampleSums& sums,
                    int helpers) {
     if (count <= 0 || helpers <= 0) return false;
-    Chunks<Generator> chunks(generator, count);
-    return chunks.sum(centre, sums, helpers);
+    // The slots take 80 KiB: from the heap, not the drawing thread's stack,
+    // which a small stack limit (ulimit -s) makes small too; without the
+    // memory the sample is drawn as without helpers.
+    void* const storage = std::malloc(sizeof(Chunks<Generator>));
+    if (storage == nullptr) return false;
+    auto* const chunks = new (storage) Chunks<Generator>(generator, count);
+    const bool drawn = chunks->sum(centre, sums, helpers);
+    chunks->~Chunks();
+    std::free(storage);
+    return drawn;
 }
 
 }  // namespace
