@@ -206,7 +206,14 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
 // What the child sends back on its close-on-exec pipe where it cannot start
 // the program: the step that failed and its errno. A started program closes
 // the pipe unwritten.
-enum class StartStep : int { user = 1, process_limit, file_size_limit, address_space_limit, execve };
+enum class StartStep : int {
+    user = 1,
+    process_limit,
+    file_size_limit,
+    address_space_limit,
+    stack_limit,
+    execve
+};
 struct StartFailure {
     StartStep step;
     int error;
@@ -241,6 +248,11 @@ void set_limits(const RunOptions& options, int report) {
                            static_cast<rlim_t>(options.address_space_limit)};
         if (setrlimit(RLIMIT_AS, &space) != 0) start_failed(report, StartStep::address_space_limit);
     }
+    if (options.stack_limit >= 0) {
+        const rlimit stack{static_cast<rlim_t>(options.stack_limit),
+                           static_cast<rlim_t>(options.stack_limit)};
+        if (setrlimit(RLIMIT_STACK, &stack) != 0) start_failed(report, StartStep::stack_limit);
+    }
 }
 
 // The child's report, read once it has started the program or given up: empty
@@ -258,6 +270,7 @@ std::string start_report(int report) {
     case StartStep::process_limit: step = "setrlimit(RLIMIT_NPROC)"; break;
     case StartStep::file_size_limit: step = "setrlimit(RLIMIT_FSIZE)"; break;
     case StartStep::address_space_limit: step = "setrlimit(RLIMIT_AS)"; break;
+    case StartStep::stack_limit: step = "setrlimit(RLIMIT_STACK)"; break;
     case StartStep::execve: break;
     }
     return std::string(step) + ": " + std::strerror(failure.error);

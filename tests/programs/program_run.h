@@ -43,6 +43,7 @@ struct RunOptions {
     // root, whom it does not bind, runs the program as a user with none.
     long long address_space_limit = -1;  // bytes (RLIMIT_AS)
     long long process_limit = -1;        // processes and threads (RLIMIT_NPROC)
+    long long stack_limit = -1;          // bytes (RLIMIT_STACK), which sets a thread's stack too
     // The tests' stopped_clock preload from elsewhere (empty: the build's).
     std::string stopped_clock_module;
     // A program the child could not start (a refused execve, a limit not

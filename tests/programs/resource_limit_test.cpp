@@ -28,6 +28,7 @@ struct LimitedProgram {
     const char* name;
     const char* path;
     Arguments arguments;                   // a run long enough for the second thread
+    Arguments long_arguments;              // and one for its helpers
     std::string out_before_out_of_memory;  // what comes before the report
     int out_of_memory_status;
 };
@@ -188,10 +189,30 @@ TEST_P(ResourceLimits, EveryProcessLimitGivesTheWholeRun) {
     }
 }
 
+// A small stack limit, as `ulimit -s` sets it, is also the size of each
+// thread's stack: a run long enough for the drawing thread's helpers, where
+// the machine has processors for them, on stacks of 64 KiB and more.
+TEST_P(ResourceLimits, EveryStackLimitGivesTheWholeRun) {
+    RunOptions unlimited_options;
+    unlimited_options.own_stopped_clock = true;
+    const RunResult unlimited = run_program(GetParam().path, GetParam().long_arguments, unlimited_options);
+    ASSERT_EQ(unlimited.status, 0);
+    for (const long long stack : {64 * kib, 256 * kib, 8 * kib * kib}) {
+        RunOptions options;
+        options.own_stopped_clock = true;
+        options.stack_limit = stack;
+        const RunResult result = run_program(GetParam().path, GetParam().long_arguments, options);
+        EXPECT_EQ(result.signal, 0) << stack / kib << " KiB";
+        EXPECT_EQ(result.status, 0) << stack / kib << " KiB";
+        EXPECT_EQ(result.out, unlimited.out) << stack / kib << " KiB";
+    }
+}
+
 const LimitedProgram vertprob{
     .name = "VERTPROB",
     .path = VERTPROB_PATH,
     .arguments = {"5000", "e"},
+    .long_arguments = {"100000", "n"},
     .out_before_out_of_memory = vertprob_texts::banner,
     .out_of_memory_status = 255,
 };
@@ -200,6 +221,7 @@ const LimitedProgram fitklass{
     .name = "FITKLASS",
     .path = FITKLASS_PATH,
     .arguments = {"35000", "32767"},  // the largest tables
+    .long_arguments = {"35000", "32767"},
     .out_before_out_of_memory = "",
     .out_of_memory_status = 1,
 };
