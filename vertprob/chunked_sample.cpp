@@ -50,6 +50,9 @@ struct Slot {
 template <class Generator>
 class Chunks {
 public:
+    // The slots' values are written by their fills before they are read;
+    // left unwritten here, so that only the slots a run uses are touched.
+    // cppcheck-suppress uninitMemberVar
     Chunks(const Generator& generator, std::int32_t count)
         : generator_(generator),
           start_(RandomGenerator::shared_seed % lehmer_modulus),
