@@ -230,14 +230,15 @@ inline std::int64_t first_high(Parts p) {
 constexpr double two_stage_error_bound = 0x1p-70;
 
 inline bool two_stage(Parts p, double& result) {
-    // 1. First reduction: M R_j = 2^62 (1 + z), exact below 2^63.
+    // First reduction (step 1): M R_j = 2^62 (1 + z), exact below 2^63.
     const unsigned j = cell_of(p);
     const std::uint64_t big_m = p.fraction | (std::uint64_t{1} << 52);
     const std::uint64_t first = big_m * static_cast<std::uint64_t>(cells.reciprocal[j]);
 
-    // 2. Second reduction: w = 2^14 r2 = 2^14 - round(z 2^14) (halves up),
-    // found without a table by one subtraction and one shift, and Z = z2 2^76
-    // = M R_j w - 2^76, which 64-bit arithmetic gives exactly, as |Z| < 2^62.
+    // Second reduction (step 2): w = 2^14 r2 = 2^14 - round(z 2^14) (halves
+    // up), found without a table by one subtraction and one shift, and Z =
+    // z2 2^76 = M R_j w - 2^76, which 64-bit arithmetic gives exactly, as
+    // |Z| < 2^62.
     const std::uint64_t w = ((std::uint64_t{1} << 63) + (std::uint64_t{1} << 47) - 1 - first) >> 48;
     const auto big_z = static_cast<std::int64_t>(w * first);           // modulo 2^64
     const std::uint64_t second = w - ((std::uint64_t{1} << 14) - 64);  // k + 64
@@ -253,9 +254,9 @@ inline bool two_stage(Parts p, double& result) {
     const double h = from_units(high, 0x1.8p11);
     const double l = static_cast<double>(low) * 0x1p-84;
 
-    // 3. Polynomial: ln(1 + z2) - z2 = -z^2/2 + z^3/3 + z^4 (-1/4 + z/5) with
-    // z = zs 2^-76 and zs = Z rounded, the sums ordered so that the terms
-    // ready first wait least.
+    // Polynomial (step 2): ln(1 + z2) - z2 = -z^2/2 + z^3/3 + z^4 (-1/4 +
+    // z/5) with z = zs 2^-76 and zs = Z rounded, the sums ordered so that
+    // the terms ready first wait least.
     const double zs = static_cast<double>(big_z);
     constexpr double third = 1.0 / 3, fifth = 1.0 / 5;
     const double z2 = zs * zs;
@@ -264,8 +265,8 @@ inline bool two_stage(Parts p, double& result) {
     const double cubic = ((third * 0x1p-228) * zs) * z2;
     const double rest = z4 * (-0x1p-306 + (fifth * 0x1p-380) * zs);
 
-    // 4. Rounding test, as next to 1; err is added to l, ready early, so that
-    // it does not lengthen the chain from z.
+    // Rounding test (step 4), as next to 1; err is added to l, ready early,
+    // so that it does not lengthen the chain from z.
     const double err = two_stage_error_bound * h;  // of h's sign
     const double up = h + ((quadratic + cubic) + ((l + err) + rest));
     const double down = h + ((quadratic + cubic) + ((l - err) + rest));
@@ -361,7 +362,7 @@ double to_double(Float128 w) {
 //   - Horner's rule in 127-bit fixed point, each step truncated:  < 2.02 units of 2^-127 of S
 //   - the product z S(z) and the two sums, each truncated once
 //     (once more on a carry), and ln 2 and T_j rounded to 128 bits,
-//     with |T_j| + |ln(1 + z)| <= 3 |ln x| (4a)
+//     with |T_j| + |ln(1 + z)| <= 3 |ln x| (5a)
 //   in all below 12 * 2^-127 < 2^-123 of |ln x|. That always rounds correctly:
 // Lefevre and Muller's search for the worst cases of the double-precision
 // logarithm ("Worst cases for correct rounding of the elementary functions in
@@ -388,7 +389,7 @@ inline Uint128 scale_by(std::uint64_t abs_z, Uint128 s) {
 }
 
 double accurate_phase(Parts p) {
-    // 4a. Reduction, in integers: z = Z 2^-62 with Z = M R_j - 2^62 exactly;
+    // 5a. Reduction, in integers: z = Z 2^-62 with Z = M R_j - 2^62 exactly;
     // E ln 2 + T_j = e ln 2 - ln r_j with E = e + 1 in the folded cells. Except
     // where that is 0, |ln x| >= 2^-9; |T_j| >= 2 |z| gives |ln x| >= |z| and
     // |T_j| + |ln(1 + z)| <= 3 |ln x| there (by the table's figures).
@@ -399,7 +400,7 @@ double accurate_phase(Parts p) {
     const std::uint64_t abs_z =
         z_negative ? static_cast<std::uint64_t>(-big_z) : static_cast<std::uint64_t>(big_z);
 
-    // 4b. Series: S(z) = 1 - z/2 + z^2/3 - ... by Horner's rule; every partial
+    // 5b. Series: S(z) = 1 - z/2 + z^2/3 - ... by Horner's rule; every partial
     // sum lies in (0.99, 1.01).
     Uint128 s = series_coefficients.c[series_terms - 1];
     for (int n = series_terms - 2; n >= 0; --n) {
@@ -409,7 +410,7 @@ double accurate_phase(Parts p) {
     Float128 sum = {{0, 0}, 0, false};
     if (abs_z != 0) sum = product(abs_z, s, -62 - 127, z_negative);  // z S(z)
 
-    // 4c. The sum E ln 2 + T_j + z S(z), rounded once.
+    // 5c. The sum E ln 2 + T_j + z S(z), rounded once.
     const AccurateCell& t = accurate_cells[j];
     if (t.significand.high != 0) sum = add(sum, Float128{t.significand, t.exponent, j >= fold_from});
     if (big_e != 0) {
