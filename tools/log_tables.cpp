@@ -7,23 +7,27 @@
 //
 // (the test log_tables_match_their_generator fails where the committed file
 // differs from what this writes). For each of the 256 cells of the
-// significand m in [1, 2): the reciprocal r = R / 1024 (R even); -ln r in
-// double-double for the fast phase; and T_j rounded to a 128-bit significand
-// for the accurate phase. T_j is -ln r, but in the cells from 106 on (m >= 1 +
-// 106/256, above sqrt 2), where the accurate phase takes the exponent one up,
-// it is -ln(2r) and lies near 0 like the cells near m = 1. The fast phase
-// needs no such fold: the last cell's -ln r is ln 2 exactly as the fast phase
-// splits it, so that -ln 2 + -ln r cancels to 0 there. Also ln 2 in both
-// forms, and the coefficients of the fast phase's polynomial: the Taylor
-// coefficients of ln(1 + z) to z^9, with the z^9 term replaced by Chebyshev
-// economization over |z| <= 2^-8 (z^6 = h^6 (T_6(z/h) + 48 (z/h)^4 - 18
-// (z/h)^2 + 1) / 32, h = 2^-8, T_6 dropped), which changes those of z^3, z^5
-// and z^7.
+// significand m in [1, 2): the reciprocal r = R / 1024 (R even); -ln r for
+// the fast phase as a high part in units of 2^-41 and a low part in units of
+// 2^-84, both integers rounded to nearest; and T_j rounded to a 128-bit
+// significand for the accurate phase. T_j is -ln r, but in the cells from 106
+// on (m >= 1 + 106/256, above sqrt 2), where the accurate phase takes the
+// exponent one up, it is -ln(2r) and lies near 0 like the cells near m = 1.
+// The fast phase needs no such fold: the last cell's -ln r is ln 2, whose
+// integer parts are the same, so that e ln 2 - ln r is 0 there for e = -1.
+// Also ln 2 in both forms; the second table of the fast phase, 129 cells, one
+// for each k in [-64, 64], with r2 = 1 + k 2^-14 and -ln r2 in the same
+// integer parts; and the coefficients of the fast phase's polynomial next to
+// 1: the Taylor coefficients of ln(1 + z) to z^9, with the z^9 term replaced
+// by Chebyshev economization over |z| <= 2^-8 (z^6 = h^6 (T_6(z/h) + 48
+// (z/h)^4 - 18 (z/h)^2 + 1) / 32, h = 2^-8, T_6 dropped), which changes those
+// of z^3, z^5 and z^7.
 //
 // The file's head states the figures the error bounds in log.cpp rest on: the
 // largest |z| = |m r - 1| of any cell, the smallest |ln x| where the table
-// entry is not 0, and the smallest ratio of a nonzero entry to the largest |z|
-// of its cell (above 2, so that |ln x| >= |z| there).
+// entry is not 0, the smallest ratio of a nonzero entry to the largest |z|
+// of its cell (above 2, so that |ln x| >= |z| there), and the largest |z2| =
+// |(1 + z) r2 - 1| of the second table, where k = -round(z 2^14).
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>  // before mpfr.h, which then declares mpfr_get_uj
@@ -65,17 +69,19 @@ void round_to_128_bits(const mpfr_t v, std::uint64_t& hi, std::uint64_t& lo, lon
     mpfr_clear(w);
 }
 
-// v = hi + lo with hi a multiple of 2^-42 (so that hi + k ln2_high is exact
-// for |k| < 2^11) and lo rounded to nearest.
-void double_double(const mpfr_t v, double& hi, double& lo) {
+// v = high 2^-41 + low 2^-84 + rest, high and low integers rounded to
+// nearest, |rest| <= 2^-85.
+void integer_parts(const mpfr_t v, long& high, long& low) {
     Mp scaled;
-    mpfr_mul_2si(scaled.v, v, 42, MPFR_RNDN);
+    mpfr_mul_2si(scaled.v, v, 41, MPFR_RNDN);
     mpfr_rint(scaled.v, scaled.v, MPFR_RNDN);
-    mpfr_div_2si(scaled.v, scaled.v, 42, MPFR_RNDN);
-    hi = mpfr_get_d(scaled.v, MPFR_RNDN);  // exact
+    high = mpfr_get_si(scaled.v, MPFR_RNDN);
+    mpfr_div_2si(scaled.v, scaled.v, 41, MPFR_RNDN);
     Mp rest;
-    mpfr_sub_d(rest.v, v, hi, MPFR_RNDN);
-    lo = mpfr_get_d(rest.v, MPFR_RNDN);
+    mpfr_sub(rest.v, v, scaled.v, MPFR_RNDN);
+    mpfr_mul_2si(rest.v, rest.v, 84, MPFR_RNDN);
+    mpfr_rint(rest.v, rest.v, MPFR_RNDN);
+    low = mpfr_get_si(rest.v, MPFR_RNDN);
 }
 
 }  // namespace
@@ -83,12 +89,6 @@ void double_double(const mpfr_t v, double& hi, double& lo) {
 int main() {
     Mp ln2;
     mpfr_const_log2(ln2.v, MPFR_RNDN);
-    // The high part has 42 bits, so that k * high is exact for |k| < 2^11.
-    Mp ln2_high;
-    mpfr_set(ln2_high.v, ln2.v, MPFR_RNDN);
-    mpfr_prec_round(ln2_high.v, 42, MPFR_RNDN);
-    Mp ln2_low;
-    mpfr_sub(ln2_low.v, ln2.v, ln2_high.v, MPFR_RNDN);
     std::uint64_t ln2_wide_hi = 0;
     std::uint64_t ln2_wide_lo = 0;
     long ln2_wide_exponent = 0;
@@ -101,8 +101,8 @@ int main() {
     std::uint64_t wide_lo[256] = {};
     long wide_exponent[256] = {};
     long reciprocals[256] = {};
-    double fast_high[256] = {};
-    double fast_low[256] = {};
+    long units_high[256] = {};
+    long units_low[256] = {};
     for (int j = 0; j < 256; ++j) {
         // r = R / 1024 with R = 2 (512 / c rounded), c the centre of the
         // cell: r is a multiple of 2^-9, so that z = m r - 1, a multiple of
@@ -141,15 +141,11 @@ int main() {
         };
         Mp t;  // T_j
         minus_ln(j >= fold_from ? 2 * r : r, t);
-        double th = 0;  // T_j's high part, for the bounds below
-        double tl = 0;
-        if (!mpfr_zero_p(t.v)) {
-            double_double(t.v, th, tl);
-            round_to_128_bits(t.v, wide_hi[j], wide_lo[j], wide_exponent[j]);
-        }
+        const double th = mpfr_get_d(t.v, MPFR_RNDN);  // for the bounds below
+        if (!mpfr_zero_p(t.v)) round_to_128_bits(t.v, wide_hi[j], wide_lo[j], wide_exponent[j]);
         Mp minus_ln_r;
         minus_ln(r, minus_ln_r);
-        if (!mpfr_zero_p(minus_ln_r.v)) double_double(minus_ln_r.v, fast_high[j], fast_low[j]);
+        integer_parts(minus_ln_r.v, units_high[j], units_low[j]);
         reciprocals[j] = big_r;
         const double cell_z = largest_cell_z(big_r);
         if (cell_z > largest_z) largest_z = cell_z;
@@ -170,6 +166,35 @@ int main() {
         }
     }
 
+    // The second table: for n = round(z 2^14) (halves up), z in [(n - 1/2)
+    // 2^-14, (n + 1/2) 2^-14) and within the largest |z| of the first table,
+    // the cell k = -n has r2 = 1 + k 2^-14 and z2 = (1 + z) r2 - 1.
+    long second_high[129] = {};
+    long second_low[129] = {};
+    double largest_z2 = 0;
+    for (int k = -64; k <= 64; ++k) {
+        Mp t;
+        mpfr_set_si(t.v, (1L << 14) + k, MPFR_RNDN);
+        mpfr_div_2ui(t.v, t.v, 14, MPFR_RNDN);  // r2, exact
+        mpfr_log(t.v, t.v, MPFR_RNDN);
+        mpfr_neg(t.v, t.v, MPFR_RNDN);
+        integer_parts(t.v, second_high[k + 64], second_low[k + 64]);
+        for (const double end : {(-k - 0.5) * 0x1p-14, (-k + 0.5) * 0x1p-14}) {
+            const double z = end < -largest_z ? -largest_z : end > largest_z ? largest_z : end;
+            Mp z2;
+            mpfr_set_d(z2.v, z, MPFR_RNDN);
+            mpfr_add_ui(z2.v, z2.v, 1, MPFR_RNDN);
+            mpfr_mul_si(z2.v, z2.v, (1L << 14) + k, MPFR_RNDN);
+            mpfr_div_2ui(z2.v, z2.v, 14, MPFR_RNDN);
+            mpfr_sub_ui(z2.v, z2.v, 1, MPFR_RNDN);
+            const double abs_z2 = std::fabs(mpfr_get_d(z2.v, MPFR_RNDA));
+            if (abs_z2 > largest_z2) largest_z2 = abs_z2;
+        }
+    }
+    long ln2_units_high = 0;
+    long ln2_units_low = 0;
+    integer_parts(ln2.v, ln2_units_high, ln2_units_low);
+
     std::printf("// SPDX-License-Identifier: MIT\n");
     std::printf("// Written by tools/log_tables.cpp: regenerate, do not edit.\n");
     std::printf("//\n");
@@ -177,19 +202,14 @@ int main() {
                 largest_z);
     std::printf("// the smallest |ln x| where the cell's entry is not 0 is %a; the smallest\n",
                 smallest_result);
-    std::printf("// |T_j| / largest |z| of cell j, T_j != 0, is %.6g.\n\n", smallest_entry_over_z);
-
-    std::printf("// ln 2 with 42 bits in the high part (so that e * ln2_high is exact for |e| <\n");
-    std::printf("// 2^11), and rounded to 128 bits as significand * 2^(%ld - 128).\n", ln2_wide_exponent);
-    std::printf("constexpr double ln2_high = %a;\n", mpfr_get_d(ln2_high.v, MPFR_RNDN));
-    std::printf("constexpr double ln2_low = %a;\n", mpfr_get_d(ln2_low.v, MPFR_RNDN));
-    std::printf("constexpr Uint128 ln2_significand = {0x%016" PRIx64 ", 0x%016" PRIx64 "};\n\n", ln2_wide_hi,
-                ln2_wide_lo);
+    std::printf("// |T_j| / largest |z| of cell j, T_j != 0, is %.6g; the largest |z2| of the\n",
+                smallest_entry_over_z);
+    std::printf("// second table is below %a.\n\n", largest_z2);
 
     // c_n = 1/n + (1/9) w_n h^(9 - n), (n, w_n) = (3, 1/32), (5, -18/32),
     // (7, 48/32), h = 2^-8; the others are 1/n (signs alternate).
-    std::printf("// The coefficients of z^3, z^5 and z^7 of the fast phase's polynomial,\n");
-    std::printf("// economized over |z| <= 2^-8.\n");
+    std::printf("// The coefficients of z^3, z^5 and z^7 of the fast phase's polynomial next\n");
+    std::printf("// to 1, economized over |z| <= 2^-8.\n");
     for (const auto& [n, w] :
          {std::pair{3L, 1.0 / 32}, std::pair{5L, -18.0 / 32}, std::pair{7L, 48.0 / 32}}) {
         Mp c;
@@ -203,15 +223,29 @@ int main() {
         std::printf("constexpr double c%ld = %a;\n", n, mpfr_get_d(c.v, MPFR_RNDN));
     }
 
-    std::printf("\n// Cell j: -ln r_j as a double-double whose high part is a multiple of 2^-42.\n");
-    std::printf("constexpr FastCell fast_cells[256] = {\n");
-    for (int j = 0; j < 256; ++j) std::printf("    {%a, %a},\n", fast_high[j], fast_low[j]);
-    std::printf("};\n\n");
+    std::printf("\n// ln 2 rounded to 128 bits, significand * 2^(%ld - 128).\n", ln2_wide_exponent);
+    std::printf("constexpr Uint128 ln2_significand = {0x%016" PRIx64 ", 0x%016" PRIx64 "};\n\n", ln2_wide_hi,
+                ln2_wide_lo);
 
-    std::printf("// Cell j: R_j = 1024 r_j.\n");
-    std::printf("constexpr std::int64_t reciprocal_numerators[256] = {");
-    for (int j = 0; j < 256; ++j) std::printf("%s%ld,", j % 16 == 0 ? "\n    " : " ", reciprocals[j]);
-    std::printf("\n};\n\n");
+    std::printf("// ln 2 = high 2^-41 + low 2^-84, rounded to nearest.\n");
+    std::printf("constexpr std::int64_t ln2_units_high = %ld;\n", ln2_units_high);
+    std::printf("constexpr std::int64_t ln2_units_low = %ld;\n\n", ln2_units_low);
+
+    const auto print_row = [](const long* v, int n, int per_line) {
+        std::printf("    {");
+        for (int i = 0; i < n; ++i) std::printf("%s%ld,", i % per_line == 0 ? "\n        " : " ", v[i]);
+        std::printf("\n    },\n");
+    };
+    std::printf("constexpr Cells cells = {\n");
+    std::printf("    // Cell j: R_j = 1024 r_j.\n");
+    print_row(reciprocals, 256, 16);
+    std::printf("    // Cell j: -ln r_j = high 2^-41 + low 2^-84, rounded to nearest.\n");
+    print_row(units_high, 256, 6);
+    print_row(units_low, 256, 6);
+    std::printf("    // Second cell k + 64: -ln(1 + k 2^-14) = high 2^-41 + low 2^-84.\n");
+    print_row(second_high, 129, 6);
+    print_row(second_low, 129, 6);
+    std::printf("};\n\n");
 
     std::printf("// Cell j: |T_j| (-ln r_j, or -ln(2 r_j) from fold_from on) rounded to 128 bits,\n");
     std::printf("// significand * 2^(exponent - 128); T_j is negative from fold_from on.\n");

@@ -6,16 +6,24 @@
 //   1. Reduction (both phases). x = 2^e m, m in [1, 2); the top 8 bits of m's
 //      fraction pick a cell j of one table (Tang's table-driven method) and a
 //      reciprocal r_j = R_j / 1024 near 1/m, so that
-//          ln x = e ln 2 - ln r_j + ln(1 + z),   z = m r_j - 1,  |z| < 2^-8.
-//      R_j is even, so z is a multiple of 2^-61, exact in the integers and in
-//      double. The first cell has r = 1 and the last r = 1/2, so that near
-//      x = 1 (e = 0 in the first cell, e = -1 in the last) e ln 2 - ln r_j is 0
-//      and the result is ln(1 + z) alone, keeping its relative accuracy.
-//   2. Polynomial (fast phase). ln(1 + z) = z - z^2/2 + z^3 q(z), the
+//          ln x = e ln 2 - ln r_j + ln(1 + z),   z = m r_j - 1,  |z| < 2^-8,
+//      z exact in the integers (z 2^62 = M R_j - 2^62, M the 53-bit
+//      significand). The first cell has r = 1 and the last r = 1/2, so that
+//      next to 1 (x in [1 - 2^-9, 1 + 2^-8): e = 0 in the first cell, e = -1
+//      in the last) e ln 2 - ln r_j is 0 and z = x - 1, exact in double.
+//   2. Second reduction (fast phase, away from 1). The top bits of z pick
+//      r2 = 1 + k 2^-14 (k = -round(z 2^14), in [-64, 64]) and -ln r2 from a
+//      second table of 129 cells:
+//          ln(1 + z) = -ln r2 + ln(1 + z2),   z2 = (1 + z) r2 - 1,  |z2| < 0.75 2^-14,
+//      z2 2^76 an integer below 2^62, exact in 64 bits. e ln 2, both tables'
+//      logarithms and z2 are summed exactly in integers; ln(1 + z2) - z2 =
+//      -z2^2/2 + z2^3/3 - ..., below 2^-29, in plain double, as away from 1
+//      |ln x| >= 2^-9 and that term is at most 2^-20 of ln x.
+//   3. Next to 1 (fast phase). ln(1 + z) = z - z^2/2 + z^3 q(z), the
 //      critical sums exact as double-doubles (Dekker), z^3 q(z) in double.
-//   3. Rounding test (fast phase). The result is returned where both ends of
+//   4. Rounding test (fast phase). The result is returned where both ends of
 //      an interval around it that holds ln x round to the same double.
-//   4. Accurate phase. (a) The same reduction in integers, with the cells
+//   5. Accurate phase. (a) The reduction of step 1 in integers, with the cells
 //      above sqrt 2 folded; (b) ln(1 + z) by its series in 127-bit fixed
 //      point; (c) the sum in a float of a 128-bit significand, rounded once to
 //      double.
@@ -42,17 +50,19 @@ static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE-754 b
 namespace kalmir::detail {
 namespace {
 
-// -ln r_j = high + low, high a multiple of 2^-42 (so that e ln2_high + high
-// is exact).
-struct FastCell {
-    double high, low;
-};
-
 // |T_j| = significand * 2^(exponent - 128), T_j = -ln r_j, or -ln(2 r_j) from
 // fold_from on.
 struct AccurateCell {
     Uint128 significand;
     int exponent;
+};
+
+// The cells of the reduction, in one object, so that one address reaches
+// them all.
+struct Cells {
+    std::int64_t reciprocal[256];                    // R_j = 1024 r_j
+    std::int64_t high[256], low[256];                // -ln r_j = high 2^-41 + low 2^-84
+    std::int64_t second_high[129], second_low[129];  // -ln(1 + k 2^-14), k + 64
 };
 
 // The first cell above sqrt 2: there the accurate phase takes the exponent one
@@ -65,20 +75,21 @@ constexpr int fold_from = 106;
 
 // x = 2^e (1 + fraction 2^-52) for positive finite x, subnormals included.
 struct Parts {
-    int e;
+    std::int64_t e;
     std::uint64_t fraction;
 };
 
 constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
 
-// One unsigned comparison: the bits of a positive normal double, less those
-// of the smallest, lie below those of infinity less the same.
+// One unsigned comparison: the sign and exponent bits, less 1, lie below
+// 0x7fe for positive normal doubles only (0 and subnormals wrap round, the
+// sign bit makes 0x800 or more).
 inline bool positive_normal(std::uint64_t bits) {
-    return bits - (std::uint64_t{1} << 52) < (std::uint64_t{0x7fe} << 52);
+    return (bits >> 52) - 1 < 0x7fe;
 }
 
 inline Parts normal_parts(std::uint64_t bits) {
-    return {static_cast<int>(bits >> 52) - 1023, bits & fraction_mask};
+    return {static_cast<std::int64_t>(bits >> 52) - 1023, bits & fraction_mask};
 }
 
 // ln of 0, negative numbers, infinities and NaN; false for positive finite x.
@@ -126,57 +137,32 @@ inline void fast_two_sum(double a, double b, double& s, double& e) {
     e = b - (s - a);
 }
 
-// The half-width of the rounding test's interval, relative to the result h.
-// ln x = h + t + delta, and the sum h + t is off ln x by, relative to |ln x|
-// (which is at least |z| (1 - 2^-9) everywhere, by the table's figures):
+// Next to 1, the half-width of the rounding test's interval relative to the
+// result h. ln x = h + t + delta with z = x - 1, |z| < 2^-8, and the sum h + t
+// is off ln x by, relative to |ln x| >= |z| (1 - 2^-9):
 //   - the roundings in z^3 q(z) (2^-50.6 of a term below 0.337 |z|^3): < 2^-68.1
 //   - q's z^3 coefficient rounded to double:                             < 2^-71
 //   - the economization, |z|^3 h^6 / 288 with h = 2^-8:                  < 2^-72.2
 //   - the Taylor series cut after z^9:                                   < 2^-75.3
-//   - d, d (s + z) / 2 and a_low added in double (in the folded cells with
-//     e = -1 a_low sums two parts near 2^-44 of opposite sign, rounding
-//     below 2^-97 absolute, 2^-88 of |ln x| >= 2^-9):                    < 2^-77
+//   - d and d (s + z) / 2 added in double:                               < 2^-77
 //   so |delta| < 2^-67.8 |ln x|, and |ln x| <= |h| (1 + 2^-16);
 //   - the two sums that add h_low and cubic into t and the one that adds
 //     err, each below 2^-53 (|t| + err) with |t| < 2^-17 |h|:            < 2^-68.4 |h|
 //   in all below 2^-67 |h|, which 2^-65 |h| covers.
-// The test fails for about 1 input in 2800 (0.035 % of unit draws, also of
-// doubles of random bit patterns).
-constexpr double fast_error_bound = 0x1p-65;
+// The test fails for 1 input in 3000 to 4000 there (sampled).
+constexpr double next_to_one_error_bound = 0x1p-65;
 
-inline bool fast_phase(Parts p, double& result) {
-    // 1. Reduction: e ln 2 - ln r_j = a + a_low, a exact, as both high parts are
-    // multiples of 2^-42 below 2^10. a = 0 only near x = 1, in the first cell
-    // with e = 0 and in the last with e = -1, where -ln r_j is ln 2's parts
-    // exactly.
-    const unsigned j = cell_of(p);
-    const FastCell& cell = fast_cells[j];
-    const auto e_real = static_cast<double>(p.e);
-    const double a = e_real * ln2_high + cell.high;
-    const double a_low = e_real * ln2_low + cell.low;
-
-    // z = Z 2^-62 is exact in double: Z = M R - 2^62 is even (R is) and below
-    // 2^54. z = s + d with s of at most 26 bits, so that s^2 is exact, and d
-    // exact too. Where a != 0, s is z cut to a multiple of 2^-34 in the
-    // integers, ready as soon as z, and a + s is exact; near x = 1, where a =
-    // 0 and ln x must keep its accuracy relative to z however small, s is the
-    // top 26 bits of z. (a is exact, so the test of a against 0 is too.)
-    const std::int64_t big_z = scaled_z(p, reciprocal_numerators[j]);
-    const double z = static_cast<double>(big_z) * 0x1p-62;
-    double s;
-    if (a != 0) [[likely]] {
-        s = static_cast<double>(big_z & -(std::int64_t{1} << 28)) * 0x1p-62;
-    } else {
-        constexpr std::uint64_t top_26_bits = ~((std::uint64_t{1} << 27) - 1);
-        s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(z) & top_26_bits);
-    }
+// x in [1 - 2^-9, 1 + 2^-8): ln x = ln(1 + z), z = x - 1.
+inline bool next_to_one(double x, double& result) {
+    // z = s + d with s the top 26 bits of z, so that s^2 is exact, and d
+    // exact too; ln(1 + z) = z - z^2/2 + z^3 q(z), z^2 = s^2 + d (s + z), and
+    // s - s^2/2 = h + h_low exactly.
+    const double z = x - 1;  // exact: x lies in [1/2, 2]
+    constexpr std::uint64_t top_26_bits = ~((std::uint64_t{1} << 27) - 1);
+    const double s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(z) & top_26_bits);
     const double d = z - s;
-
-    // 2. Polynomial: ln(1 + z) = z - z^2/2 + z^3 q(z), z^2 = s^2 + d (s + z);
-    // a + s - s^2/2 = h + h_low exactly.
-    const double v = a + s;  // exact
     double h, h_low;
-    fast_two_sum(v, (-0.5 * s) * s, h, h_low);  // |v| >= s^2 / 2
+    fast_two_sum(s, (-0.5 * s) * s, h, h_low);  // |s| >= s^2 / 2
     const double square_rest = (0.5 * d) * (s + z);
 
     // z^3 q(z) by Estrin's scheme, which keeps the chain of dependent
@@ -188,17 +174,109 @@ inline bool fast_phase(Parts p, double& result) {
     const double z3 = z2 * z;
     const double z4 = z2 * z2;
     const double cubic = z3 * (((c3 + c4 * z) + z2 * (c5 + c6 * z)) + z4 * (c7 + c8 * z));
-    // The tail, summed so that the terms ready first wait least.
-    const double t = (((d - square_rest) + a_low) + h_low) + cubic;
+    const double t = ((d - square_rest) + h_low) + cubic;
 
-    // 3. Rounding test (Ziv's): rounding is monotonic, so if h + (t - err) and
+    // Rounding test (Ziv's): rounding is monotonic, so if h + (t - err) and
     // h + (t + err) round to the same double, so does every real between
     // them, ln x included.
-    const double err = fast_error_bound * h;  // of h's sign, which only swaps up and down
+    const double err = next_to_one_error_bound * h;  // of h's sign, which only swaps up and down
     const double up = h + (t + err);
     const double down = h + (t - err);
     result = up;
     return up == down;
+}
+
+// n times the unit in the last place of base = 1.5 2^b (2^(b-52)), for |n| <
+// 2^51: exact, as base + n 2^(b-52) lies in (2^b, 2^(b+1)) and is what adding
+// n to base's bits makes. One integer addition, no conversion.
+inline double from_units(std::int64_t n, double base) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(n)) - base;
+}
+
+// The high part of e ln 2 - ln r_j, in units of 2^-41: 0 exactly next to 1
+// (e = 0 in the first cell, e = -1 in the last), and at least 2^-9 (2^32
+// units) in size elsewhere, as no other cell has r = 1 or r = 1/2.
+inline std::int64_t first_high(Parts p) {
+    return p.e * ln2_units_high + cells.high[cell_of(p)];
+}
+
+// Away from 1, the half-width of the rounding test's interval relative to the
+// result h. With every integer part rounded to nearest (log_tables.inc),
+//     ln x = h + l + (ln(1 + z2) - z2) + e d0 + d1 + d2,   |d_i| <= 2^-85,
+// h = H 2^-41 and l = L 2^-84, and here |ln x| >= 2^-9 (x lies outside [1 -
+// 2^-9, 1 + 2^-8)), |ln x| >= (|e| - 1) ln 2 for e < 0 and e ln 2 for e > 0;
+// |z2| < 0x1.7fp-15 (log_tables.inc), so z2^2 < 2^-28.8; h and l are exact
+// (below), and |l| < (|e| + 4) 2^-42. The sum h + ((p2 + p3) + ((l + err) +
+// p4)) is off ln x by, relative to |ln x|:
+//   - e d0 + d1 + d2, (|e| + 2) 2^-85, at most with e = -1:             < 2^-74.4
+//   - the Taylor series of ln(1 + z2) - z2 cut after z2^5,
+//     |z2|^6 / 6 / (1 - |z2|) < 2^-89.1:                                 < 2^-80.1
+//   - z = Z rounded to double, off z2 by 2^-53 |z2|, which moves the
+//     series by |z2| 2^-53 |z2| (1 + 2^-14) < 2^-81.8:                   < 2^-72.8
+//   - p2 = -z^2/2 rounded once, 2^-53 z^2/2 < 2^-82.8:                   < 2^-73.8
+//   - p3 = z^3/3, p4 = z^4 (-1/4 + z/5), below 2^-43.2 and 2^-59.6, each
+//     within 6 2^-53 of itself:                                           < 2^-84
+//   - p2 + p3 rounded, below 2^-53 2^-29.8:                              < 2^-73.8
+//   - l + err and that + p4 rounded, below 2 2^-53 ((|e| + 4) 2^-42 + err
+//     + 2^-59.6):                                                         < 2^-80
+//   - the sum of those two rounded, below 2^-53 2^-29.7:                  < 2^-73.7
+//   in all below 2^-71.2 |ln x|, and |ln x| <= |h| (1 + 2^-20), so below
+//   2^-71.1 |h|, which 2^-70 |h| covers. (The scale factors 2^-76 of z,
+//   folded into the constants, are powers of 2 that keep every product
+//   normal, so they change no rounding.)
+// The test fails for about 1 input in 90 000: 25 243 of the 2^31 - 1 unit
+// draws k 2^-31 and 11 567 of the 1 065 353 215 floats in (0, 1) (the
+// exhaustive scan), 1 in 89 000 doubles of random bit patterns (sampled).
+constexpr double two_stage_error_bound = 0x1p-70;
+
+inline bool two_stage(Parts p, double& result) {
+    // First reduction (step 1): M R_j = 2^62 (1 + z), exact below 2^63.
+    const unsigned j = cell_of(p);
+    const std::uint64_t big_m = p.fraction | (std::uint64_t{1} << 52);
+    const std::uint64_t first = big_m * static_cast<std::uint64_t>(cells.reciprocal[j]);
+
+    // Second reduction (step 2): w = 2^14 r2 = 2^14 - round(z 2^14) (halves
+    // up), found without a table by one subtraction and one shift, and Z =
+    // z2 2^76 = M R_j w - 2^76, which 64-bit arithmetic gives exactly, as
+    // |Z| < 2^62.
+    const std::uint64_t w = ((std::uint64_t{1} << 63) + (std::uint64_t{1} << 47) - 1 - first) >> 48;
+    const auto big_z = static_cast<std::int64_t>(w * first);           // modulo 2^64
+    const std::uint64_t second = w - ((std::uint64_t{1} << 14) - 64);  // k + 64
+
+    // e ln 2 - ln r_j - ln r2 + z2 = H 2^-41 + L 2^-84 exactly, but for the
+    // roundings of the tables' parts: H the high parts and the top of Z, L the
+    // low parts and Z's 35 bits below 2^-41. |H 2^-41| < 2^10 (|ln x| < 745),
+    // so that from_units converts H exactly; |L| < 2^52 (|e| <= 1074), so that
+    // the conversion of L is exact too.
+    const std::int64_t high = first_high(p) + cells.second_high[second] + (big_z >> 35);
+    const std::int64_t low = p.e * ln2_units_low + cells.low[j] + cells.second_low[second] +
+                             static_cast<std::int64_t>(static_cast<std::uint64_t>(big_z) << 29 >> 21);
+    const double h = from_units(high, 0x1.8p11);
+    const double l = static_cast<double>(low) * 0x1p-84;
+
+    // Polynomial (step 2): ln(1 + z2) - z2 = -z^2/2 + z^3/3 + z^4 (-1/4 +
+    // z/5) with z = zs 2^-76 and zs = Z rounded, the sums ordered so that
+    // the terms ready first wait least.
+    const double zs = static_cast<double>(big_z);
+    constexpr double third = 1.0 / 3, fifth = 1.0 / 5;
+    const double z2 = zs * zs;
+    const double z4 = z2 * z2;
+    const double quadratic = (-0x1p-153 * zs) * zs;
+    const double cubic = ((third * 0x1p-228) * zs) * z2;
+    const double rest = z4 * (-0x1p-306 + (fifth * 0x1p-380) * zs);
+
+    // Rounding test (step 4), as next to 1; err is added to l, ready early,
+    // so that it does not lengthen the chain from z.
+    const double err = two_stage_error_bound * h;  // of h's sign
+    const double up = h + ((quadratic + cubic) + ((l + err) + rest));
+    const double down = h + ((quadratic + cubic) + ((l - err) + rest));
+    result = up;
+    return up == down;
+}
+
+inline bool fast_phase(Parts p, double x, double& result) {
+    if (first_high(p) == 0) return next_to_one(x, result);
+    return two_stage(p, result);
 }
 
 // ------------------------------------------------------------- accurate phase
@@ -284,7 +362,7 @@ double to_double(Float128 w) {
 //   - Horner's rule in 127-bit fixed point, each step truncated:  < 2.02 units of 2^-127 of S
 //   - the product z S(z) and the two sums, each truncated once
 //     (once more on a carry), and ln 2 and T_j rounded to 128 bits,
-//     with |T_j| + |ln(1 + z)| <= 3 |ln x| (4a)
+//     with |T_j| + |ln(1 + z)| <= 3 |ln x| (5a)
 //   in all below 12 * 2^-127 < 2^-123 of |ln x|. That always rounds correctly:
 // Lefevre and Muller's search for the worst cases of the double-precision
 // logarithm ("Worst cases for correct rounding of the elementary functions in
@@ -311,18 +389,18 @@ inline Uint128 scale_by(std::uint64_t abs_z, Uint128 s) {
 }
 
 double accurate_phase(Parts p) {
-    // 4a. Reduction, in integers: z = Z 2^-62 with Z = M R_j - 2^62 exactly;
+    // 5a. Reduction, in integers: z = Z 2^-62 with Z = M R_j - 2^62 exactly;
     // E ln 2 + T_j = e ln 2 - ln r_j with E = e + 1 in the folded cells. Except
     // where that is 0, |ln x| >= 2^-9; |T_j| >= 2 |z| gives |ln x| >= |z| and
     // |T_j| + |ln(1 + z)| <= 3 |ln x| there (by the table's figures).
     const unsigned j = cell_of(p);
-    const int big_e = p.e + (j >= fold_from ? 1 : 0);
-    const std::int64_t big_z = scaled_z(p, reciprocal_numerators[j]);
+    const std::int64_t big_e = p.e + (j >= fold_from ? 1 : 0);
+    const std::int64_t big_z = scaled_z(p, cells.reciprocal[j]);
     const bool z_negative = big_z < 0;
     const std::uint64_t abs_z =
         z_negative ? static_cast<std::uint64_t>(-big_z) : static_cast<std::uint64_t>(big_z);
 
-    // 4b. Series: S(z) = 1 - z/2 + z^2/3 - ... by Horner's rule; every partial
+    // 5b. Series: S(z) = 1 - z/2 + z^2/3 - ... by Horner's rule; every partial
     // sum lies in (0.99, 1.01).
     Uint128 s = series_coefficients.c[series_terms - 1];
     for (int n = series_terms - 2; n >= 0; --n) {
@@ -332,7 +410,7 @@ double accurate_phase(Parts p) {
     Float128 sum = {{0, 0}, 0, false};
     if (abs_z != 0) sum = product(abs_z, s, -62 - 127, z_negative);  // z S(z)
 
-    // 4c. The sum E ln 2 + T_j + z S(z), rounded once.
+    // 5c. The sum E ln 2 + T_j + z S(z), rounded once.
     const AccurateCell& t = accurate_cells[j];
     if (t.significand.high != 0) sum = add(sum, Float128{t.significand, t.exponent, j >= fold_from});
     if (big_e != 0) {
@@ -347,8 +425,14 @@ double accurate_phase(Parts p) {
     double result;
     if (special(x, result)) return result;
     const Parts p = parts(x);
-    if (fast_phase(p, result)) return result;
+    if (fast_phase(p, x, result)) return result;
     return accurate_phase(p);
+}
+
+[[gnu::noinline]] double ln_next_to_one(double x) {
+    double result;
+    if (next_to_one(x, result)) return result;
+    return accurate_phase(parts(x));
 }
 
 }  // namespace
@@ -358,15 +442,17 @@ double ln(double x) {
     if (!positive_normal(bits)) [[unlikely]]
         return ln_not_normal(x);
     const Parts p = normal_parts(bits);
+    if (first_high(p) == 0) [[unlikely]]
+        return ln_next_to_one(x);
     double result;
-    if (fast_phase(p, result)) [[likely]]
+    if (two_stage(p, result)) [[likely]]
         return result;
     return accurate_phase(p);
 }
 
 bool ln_fast(double x, double& result) {
     if (special(x, result)) return true;
-    return fast_phase(parts(x), result);
+    return fast_phase(parts(x), x, result);
 }
 
 double ln_accurate(double x) {

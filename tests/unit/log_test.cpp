@@ -134,37 +134,46 @@ TEST(Ln, HardestCases) {
 }
 
 // Inputs whose fast phase's rounding test fails (found by sampling), from
-// every region: random doubles, unit draws k 2^-31, floats, the neighbours of
-// 1 on both sides (where ln x is z - z^2/2 + ..., near a midpoint when z^2/2
-// is one) and subnormals.
+// every region: random doubles, unit draws k 2^-31 and floats (all on the
+// two-stage route), the neighbours of 1 on both sides (where ln x is z - z^2/2
+// + ..., near a midpoint when z^2/2 is one) and subnormals.
 TEST(Ln, InputsTheFastPhaseCannotDecide) {
     const double cases[] = {
-        0x1.f7ce5ca7caa54p-647,  0x1.2725a6f137b6cp-145,  0x1.1c717c294633cp+613, 0x1.37ae48fcab0bdp-189,
-        0x1.56b23fc25bf03p-641,  0x1.3dd29f0939b8ap+493,  0x1.63fa6p-8,           0x1.35a356p-6,
-        0x1.37fe8a8p-6,          0x1.80cc08p-6,           0x1.aa0fda8p-6,         0x1.62c56ep-1,
-        0x1.d9babep-1,           0x1.f87d3cp-1,           0x1.9eaf3cp+0,          0x1.0000000000006p+0,
-        0x1.0000000000014p+0,    0x1.000000000001cp+0,    0x1.0000000000048p+0,   0x1.ffffffffffffep-1,
-        0x1.ffffffffffff4p-1,    0x1.fffffffffffd8p-1,    0x1.fffffffffffc8p-1,   0x0.0000000000ed7p-1022,
-        0x0.000000000117bp-1022, 0x0.0000000003cbdp-1022,
+        0x1.2f67edf784c47p+2, 0x1.b50233484f12bp+919, 0x1.52c8a6c3d21e7p+556,  0x1.15ba9108p-2,
+        0x1.75298e98p-2,      0x1.48bd7b2p-4,         0x1.afdb4cp-100,         0x1.de74acp-117,
+        0x1.8d55d2p-1,        0x1.0000000000006p+0,   0x1.0000000000014p+0,    0x1.000000000001cp+0,
+        0x1.0000000000048p+0, 0x1.ffffffffffffep-1,   0x1.ffffffffffff4p-1,    0x1.fffffffffffd8p-1,
+        0x1.fffffffffffc8p-1, 0x0.9ddba67c58cdp-1022, 0x0.16f16964d46bep-1022, 0x0.540cf9e2fa8bcp-1022,
     };
     for (const double x : cases) expect_correctly_rounded(x);
 }
 
 // Inputs where the fast phase's sum alone, without its rounding test, gives
-// the wrong double (found by sampling with the test's margin set to 0): unit
-// draws, and doubles within 2^-19 of 1.
+// the wrong double (found with the test's margin set to 0, by sampling and
+// among the hardest cases above): unit draws on the two-stage route (the first
+// three) and next to 1, and doubles within 2^-19 of 1.
 TEST(Ln, InputsTheFastSumAloneRoundsWrongly) {
     const double cases[] = {
-        0x1.fed97e54p-1, 0x1.ff62c528p-1, 0x1.ffffe49701d96p-1, 0x1.fffff61538676p-1, 0x1.ffffd4ee269cep-1,
+        0x1.aa259fbcp-1, 0x1.fe7f733p-1,       0x1.fed97e54p-1,      0x1.ff62c528p-1,
+        0x1.ff0041cp-1,  0x1.ffffe49701d96p-1, 0x1.fffff61538676p-1, 0x1.ffffd4ee269cep-1,
     };
     for (const double x : cases) expect_correctly_rounded(x);
 }
 
+// Unit draws next to the cells of 1, where |ln x| is smallest away from 1 and
+// the two-stage route's last term, z2^5/5, decides the double (found with
+// that term left out).
+TEST(Ln, InputsTheLastTermDecides) {
+    for (const double x : {0x1.fdb0a69p-1, 0x1.fdd867bcp-1, 0x1.fd61689p-1}) expect_correctly_rounded(x);
+}
+
 // The ends of the range and of the cells: subnormals, the largest double,
-// the fold at sqrt 2, the neighbours of 1 and of the powers of 2; and the
-// doubles nearest 1 / r for every reciprocal r = R / 1024 of the table's
-// kind (R even), with their neighbours, where z is 0 or below 2^-52 and the
-// fast phase's cut of z leaves nothing but its rest.
+// the fold at sqrt 2, the neighbours of 1 and of the powers of 2; the doubles
+// nearest 1 / r for every reciprocal r = R / 1024 of the table's kind (R
+// even), with their neighbours, where z is 0 or below 2^-52 and the fast
+// phase's cut of z leaves nothing but its rest; and, for the same r, the
+// doubles nearest the ends of the second stage's cells, z = (n + 1/2) 2^-14,
+// where its choice of r2 = 1 - n 2^-14 changes and |z2| is largest.
 TEST(Ln, EdgesOfTheReduction) {
     std::vector<double> cases = {
         0x1p-1074,
@@ -197,6 +206,13 @@ TEST(Ln, EdgesOfTheReduction) {
         for (const double x : {std::nextafter(m, 0.0), m, std::nextafter(m, 2.0)}) {
             cases.push_back(x);
             cases.push_back(x * 0x1p-7);
+        }
+        for (int n = -64; n < 64; ++n) {
+            const double end = (1.0 + (n + 0.5) * 0x1p-14) * (1024.0 / big_r);
+            if (end < 1.0 || end >= 2.0) continue;
+            for (const double x : {std::nextafter(end, 0.0), end, std::nextafter(end, 2.0)}) {
+                cases.push_back(x * 0x1p-3);
+            }
         }
     }
     for (const double x : cases) expect_correctly_rounded(x);
