@@ -84,8 +84,8 @@ ClassBounds::ClassBounds(float width, std::int16_t classes) : last_(classes - 1)
         const auto divisor = static_cast<std::uint64_t>(step);
         binade.reciprocal = static_cast<std::uint32_t>(((std::uint64_t{1} << shift) + divisor - 1) / divisor);
         binade.shift = shift;
-        binade.back = back;
-        binade.front = back + terms;
+        binade.min_quotient = back;
+        binade.max_quotient = back + terms;
         binade.offset = below - back;
         placed += terms;
         bound = next_bound(width, with_significand(exponent, second + (terms - 1) * step));

@@ -39,17 +39,17 @@ private:
     // t(i) = origin + i * step for i from back to back + terms - 1, where
     // origin <= 2^23 is the progression extended down to the binade's start.
     // For a draw's significand s, the progression's terms below s number
-    // clamp(ceil((s - origin) / step), back, back + terms) - back, and the
-    // quotient is floor(x / step) = (x * reciprocal) >> shift with
+    // clamp(ceil((s - origin) / step), back, back + terms) - back, with the
+    // quotient floor(x / step) = (x * reciprocal) >> shift for
     // x = s - origin + step - 1 < 2^26.
     struct Binade {
         std::uint32_t first = std::uint32_t{1} << 24;  // 2^24: no first bound
         std::uint32_t bias = 0;                        // step - 1 - origin, modulo 2^32
         std::uint32_t reciprocal = std::uint32_t{1} << 26;
-        std::uint32_t shift = 50;  // with the reciprocal, a step of 2^24: quotient 0
-        std::int32_t back = 0;
-        std::int32_t front = 0;   // back + terms
-        std::int32_t offset = 0;  // bounds in lower binades, less back
+        std::uint32_t shift = 50;       // with the reciprocal, a step of 2^24: quotient 0
+        std::int32_t min_quotient = 0;  // back
+        std::int32_t max_quotient = 0;  // back + terms
+        std::int32_t offset = 0;        // the bounds in lower binades, less back
     };
 
     // w >= 1/32767 > 2^-15 (biased exponent 112), so every bound lies in one
@@ -70,7 +70,8 @@ inline std::int16_t ClassBounds::class_of(float u) const {
     const std::uint32_t significand = (static_cast<std::uint32_t>(bits) & 0x7fffffu) | 0x800000u;
     const std::uint64_t x = significand + binade.bias;  // < 2^26: the sum wraps to it
     const auto quotient = static_cast<std::int32_t>((x * binade.reciprocal) >> binade.shift);
-    const std::int32_t below = binade.offset + std::clamp(quotient, binade.back, binade.front) +
+    const std::int32_t below = binade.offset +
+                               std::clamp(quotient, binade.min_quotient, binade.max_quotient) +
                                (significand > binade.first ? 1 : 0);
     return static_cast<std::int16_t>(std::min(below, last_));
 }
