@@ -27,6 +27,7 @@ float class_width(std::int16_t classes);
 // bounds, whose first touch cost more than the search.
 class ClassBounds {
 public:
+    // For K from 1 to 32767 classes of width w = class_width(K).
     ClassBounds(float width, std::int16_t classes);
 
     // For a draw in [0, 1] (a negative one falls into class 0, one of 2 or
