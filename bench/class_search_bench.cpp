@@ -36,7 +36,7 @@ void BM_class_search(benchmark::State& state) {
 }
 BENCHMARK(BM_class_search)->Arg(11)->Arg(100)->Arg(1000)->Arg(16383)->Arg(32767);
 
-// Accumulating the bounds and building the bucket index, once a run.
+// Describing each binade's bounds, once a run.
 void BM_class_bounds_setup(benchmark::State& state) {
     const auto classes = static_cast<std::int16_t>(state.range(0));
     for (auto _ : state) {

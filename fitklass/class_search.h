@@ -4,9 +4,10 @@
 // b(0) = w and b(j) = w + b(j - 1), with w = 1 / K rounded to single precision.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 namespace kalmir::fitklass {
 
@@ -15,64 +16,65 @@ float class_width(std::int16_t classes);
 
 // The classes of the draws: class 0 takes u <= b(0), class j takes
 // b(j - 1) < u <= b(j). A draw above the last bound, which lies slightly below
-// 1 for some K, belongs to the last class, K - 1.
+// 1 for some K, belongs to the last class, K - 1. So the class of u is the
+// number of bounds below u, at most K - 1.
 //
-// They are found in a few steps whatever K: the bounds are
-// accumulated once, and an index of 2^n >= K equal buckets of the unit interval
-// holds the class of each bucket's lower end, from which the search walks up
-// the one or two bounds inside the bucket. Whether a draw passes the first
-// bound of its bucket is a coin toss, so the first two steps are taken
-// without a branch; the search is inline, so that the draws of a run overlap.
+// The bounds are not stored: within one binade [2^e, 2^(e+1)) of the floats
+// they are, after the binade's first bound, an arithmetic progression in
+// units of the binade's ulp (class_search.cpp says why), so a draw's class is
+// counted from its binade's progression with one multiplication. A run then
+// touches a few hundred bytes for the classes whatever K, not a table of K
+// bounds, whose first touch cost more than the search.
 class ClassBounds {
 public:
-    // Allocates with malloc, so that a failure needs no memory to be told;
-    // ready() tells whether that succeeded. The
-    // bounds are then accumulated from the class width, by the second
-    // constructor at once or by accumulate() when the draws need them.
-    explicit ClassBounds(std::int16_t classes);
+    // For K from 1 to 32767 classes of width w = class_width(K).
     ClassBounds(float width, std::int16_t classes);
 
-    bool ready() const { return bounds_ != nullptr && first_ != nullptr; }
-
-    // The bounds and the bucket index, for a ready object.
-    void accumulate(float width);
-
+    // For a draw in [0, 1] (a negative one falls into class 0, one of 2 or
+    // more into the last).
     std::int16_t class_of(float u) const;
 
 private:
-    struct Free {
-        void operator()(void* memory) const { std::free(memory); }
+    // The bounds b with 2^e <= b < 2^(e+1), as integer significands
+    // m = b / 2^(e-23) in [2^23, 2^24): the first, then the progression
+    // t(i) = origin + i * step for i from back to back + terms - 1, where
+    // origin <= 2^23 is the progression extended down to the binade's start.
+    // For a draw's significand s, the progression's terms below s number
+    // clamp(ceil((s - origin) / step), back, back + terms) - back, with the
+    // quotient floor(x / step) = (x * reciprocal) >> shift for
+    // x = s - origin + step - 1 < 2^26.
+    struct Binade {
+        std::uint32_t first = std::uint32_t{1} << 24;  // 2^24: no first bound
+        std::uint32_t bias = 0;                        // step - 1 - origin, modulo 2^32
+        std::uint32_t reciprocal = std::uint32_t{1} << 26;
+        std::uint32_t shift = 50;       // with the reciprocal, a step of 2^24: quotient 0
+        std::int32_t min_quotient = 0;  // back
+        std::int32_t max_quotient = 0;  // back + terms
+        std::int32_t offset = 0;        // the bounds in lower binades, less back
     };
 
-    std::uint32_t bucket_of(float u) const;
+    // w >= 1/32767 > 2^-15 (biased exponent 112), so every bound lies in one
+    // of the binades 112 to 127; entry 0 stands for every float below 2^-15
+    // (and the negative ones), the last for every float from 2 up.
+    static constexpr std::int32_t lowest_exponent = 111;
+    static constexpr std::int32_t highest_exponent = 128;
 
-    // b(0) .. b(K - 2), then +infinity in place of b(K - 1): the last class
-    // takes every draw above b(K - 2), so the walk stops there by itself.
-    std::unique_ptr<float[], Free> bounds_;
-    std::unique_ptr<std::int16_t[], Free> first_;  // buckets_ + 1 entries
-    std::uint32_t buckets_ = 1;
-    float bucket_scale_ = 1.0f;  // 2^n
-    std::int16_t last_;          // K - 1
+    std::array<Binade, highest_exponent - lowest_exponent + 1> binades_{};
+    std::int32_t last_;  // K - 1
 };
 
-inline std::uint32_t ClassBounds::bucket_of(float u) const {
-    // floor(u * 2^n) for u in [0, 1]: scaling a float by a power of two up to
-    // 2^15 is exact in single precision (no bit is lost and the product stays
-    // below 2^15), and truncation is the floor of a positive value.
-    if (u >= 1.0f) return buckets_;
-    if (!(u > 0.0f)) return 0;
-    return static_cast<std::uint32_t>(u * bucket_scale_);
-}
-
 inline std::int16_t ClassBounds::class_of(float u) const {
-    // Every draw of a bucket lies in the class of the bucket's start or
-    // above; walk up past the bounds the draw exceeds, as the scan would.
-    const float* const bounds = bounds_.get();
-    auto c = static_cast<std::uint32_t>(static_cast<std::uint16_t>(first_[bucket_of(u)]));
-    c += u > bounds[c] ? 1u : 0u;
-    c += u > bounds[c] ? 1u : 0u;
-    while (u > bounds[c]) ++c;
-    return static_cast<std::int16_t>(c);
+    const auto bits = std::bit_cast<std::int32_t>(u);
+    // The biased exponent; negative for a negative draw.
+    const std::int32_t exponent = std::clamp(bits >> 23, lowest_exponent, highest_exponent);
+    const Binade& binade = binades_[static_cast<std::uint32_t>(exponent - lowest_exponent)];
+    const std::uint32_t significand = (static_cast<std::uint32_t>(bits) & 0x7fffffu) | 0x800000u;
+    const std::uint64_t x = significand + binade.bias;  // < 2^26: the sum wraps to it
+    const auto quotient = static_cast<std::int32_t>((x * binade.reciprocal) >> binade.shift);
+    const std::int32_t below = binade.offset +
+                               std::clamp(quotient, binade.min_quotient, binade.max_quotient) +
+                               (significand > binade.first ? 1 : 0);
+    return static_cast<std::int16_t>(std::min(below, last_));
 }
 
 }  // namespace kalmir::fitklass

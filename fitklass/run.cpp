@@ -60,8 +60,6 @@ int write_run(const Request& request) {
     Allocations allocated;
     allocated.counts = static_cast<std::uint16_t*>(std::calloc(classes, sizeof(std::uint16_t)));
     if (allocated.counts == nullptr) return out_of_memory();
-    ClassBounds class_bounds(request.classes);
-    if (!class_bounds.ready()) return out_of_memory();
     // The one generator, uniform over [1, 100], held as the family's base: the
     // classes take its unit draws, which its bounds do not shape (they shape
     // next(), which FITKLASS does not call).
@@ -71,7 +69,7 @@ int write_run(const Request& request) {
 
     // At most 35000 draws: a fraction of a millisecond before the texts.
     const std::span<std::uint16_t> counts(allocated.counts, classes);
-    class_bounds.accumulate(class_width(request.classes));
+    const ClassBounds class_bounds(class_width(request.classes), request.classes);
     count_draws(request.count, class_bounds, *allocated.generator, counts);
     const float statistic = chi_square_statistic(counts, expected);
 

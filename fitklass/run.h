@@ -10,7 +10,7 @@ namespace kalmir::fitklass {
 // lost_output_status instead (program_support/program_status.h).
 inline constexpr int done_status = 0;
 inline constexpr int refused_status = 1;        // range message, class count
-inline constexpr int out_of_memory_status = 1;  // no memory for the table, the bounds or the generator
+inline constexpr int out_of_memory_status = 1;  // no memory for the table or the generator
 
 // Counts the draws into their classes, then writes the header, the progress
 // text and the statistic; returns the exit status. With no memory for the

@@ -154,8 +154,8 @@ const Program fitklass{
     .completed_out = fitklass_texts::thousand_draws,
     .drawn_beside = {"35000", "700"},  // one thread, with or without a second to be had
     .out_of_memory_runs = {{"1000"}, {"35000", "32767"}},
-    // The counts, the bounds, the bounds' index and the generator, in turn.
-    .failing_allocations = {"FAILING_MALLOC=1", "FAILING_MALLOC=2", "FAILING_MALLOC=3", "FAILING_MALLOC=4"},
+    // The counts and the generator, in turn (the classes need no allocation).
+    .failing_allocations = {"FAILING_MALLOC=1", "FAILING_MALLOC=2"},
     .out_before_out_of_memory = "",  // every allocation comes before the first byte of output
     .out_of_memory_status = 1,
 };

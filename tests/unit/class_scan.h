@@ -18,8 +18,9 @@ namespace kalmir::fitklass {
 
 // The class of draw u, as class_search.h defines it: class 0 takes
 // u <= b(0), class j takes b(j - 1) < u <= b(j), and a draw above the last
-// bound belongs to the last class. Each bound is accumulated as the search
-// accumulates it, w + b(j - 1) in extended precision rounded to single.
+// bound belongs to the last class. Each bound is accumulated one by one,
+// w + b(j - 1) in extended precision rounded to single: the serial chain the
+// search's progressions are checked against.
 inline std::int16_t class_of(float u, float width, std::int16_t classes) {
     std::int16_t c = 0;
     float bound = width;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -102,7 +104,6 @@ TEST(ClassSearch, TheScanOfManyDrawsGivesEachTheClassOfItsOwnScan) {
 void expect_search_matches_scan(std::int16_t classes) {
     const float width = class_width(classes);
     const ClassBounds search(width, classes);
-    ASSERT_TRUE(search.ready());
     const std::vector<float> draws = probing_draws(classes);
     const std::vector<std::int16_t> scanned = classes_of(draws, width, classes);
     for (std::size_t i = 0; i < draws.size(); ++i) {
@@ -110,17 +111,67 @@ void expect_search_matches_scan(std::int16_t classes) {
     }
 }
 
-TEST(ClassSearch, TheBucketSearchFindsTheClassOfTheScanForSmallK) {
+TEST(ClassSearch, TheSearchFindsTheClassOfTheScanForSmallK) {
     for (int classes = 11; classes <= 300; ++classes) {
         expect_search_matches_scan(static_cast<std::int16_t>(classes));
     }
 }
 
-TEST(ClassSearch, TheBucketSearchFindsTheClassOfTheScanForLargeK) {
+TEST(ClassSearch, TheSearchFindsTheClassOfTheScanForLargeK) {
     for (const std::int16_t classes :
          std::initializer_list<std::int16_t>{1000, 4096, 16383, 16384, 32766, 32767}) {
         expect_search_matches_scan(classes);
     }
+}
+
+// The search counts the bounds below a draw from each binade's progression,
+// so it is monotone in u; it is then the scan's step function on all of
+// [0, 1] if it gives each bound b(j) and the float just below it class j, the
+// float just above it class j + 1 (the last class for the last bound), and
+// the binades' ends, 2^e and the float below, the scan's class. The bounds
+// are those of the serial chain, accumulated one by one.
+void expect_every_bound_found(std::int16_t classes) {
+    const float width = class_width(classes);
+    const ClassBounds search(width, classes);
+    const std::vector<float> bounds = accumulated_bounds(classes);
+    for (std::size_t j = 0; j < bounds.size(); ++j) {
+        const auto below = static_cast<int>(j);
+        const int above = below + 1 < classes ? below + 1 : classes - 1;
+        ASSERT_EQ(search.class_of(std::nextafter(bounds[j], 0.0f)), below)
+            << classes << " classes, j = " << j;
+        ASSERT_EQ(search.class_of(bounds[j]), below) << classes << " classes, j = " << j;
+        ASSERT_EQ(search.class_of(std::nextafter(bounds[j], 2.0f)), above)
+            << classes << " classes, j = " << j;
+    }
+    ASSERT_EQ(search.class_of(0.0f), 0) << classes;
+    for (int e = -31; e <= 0; ++e) {
+        const float start = std::ldexp(1.0f, e);
+        for (const float u : {start, std::nextafter(start, 0.0f)}) {
+            ASSERT_EQ(search.class_of(u), class_of(u, width, classes)) << classes << " classes, u = " << u;
+        }
+    }
+}
+
+// Each kind of binade: K = 1 (the one bound 1.0), 2 and 3 (one bound a
+// binade); 12 and 16 with no tie; 7, 13 and 100 with a tie whose first step
+// in the binade is the progression's; 11, 22, 41 and 16064 with a tie whose
+// first step is the other one (the one case the progression starts at the
+// second bound for); binades with one, two and thousands of bounds up to
+// 32767.
+TEST(ClassSearch, EveryBoundOfRepresentativeKIsFound) {
+    for (const std::int16_t classes : std::initializer_list<std::int16_t>{
+             1, 2, 3, 7, 11, 12, 13, 16, 22, 41, 100, 1000, 16064, 16383, 16384, 32766, 32767}) {
+        expect_every_bound_found(classes);
+    }
+}
+
+// Every K from 1 to 32767: about 5 * 10^8 bounds, 24 processor-seconds on
+// x86-64; so only with KALMIR_EXHAUSTIVE=1 in the environment.
+TEST(ClassSearchExhaustive, EveryBoundOfEveryK) {
+    const char* opt_in = std::getenv("KALMIR_EXHAUSTIVE");
+    if (opt_in == nullptr || std::string_view(opt_in) != "1") GTEST_SKIP() << "set KALMIR_EXHAUSTIVE=1";
+    for (int classes = 1; classes <= 32767; ++classes)
+        expect_every_bound_found(static_cast<std::int16_t>(classes));
 }
 
 }  // namespace
