@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <span>
+#include <type_traits>
 
 #include "console/decimal_counter.h"
 #include "console/internal/stream_buffer.h"
@@ -146,8 +147,13 @@ constexpr std::int32_t chunked_from = 32768;
 template <class Generator>
 SampleSums draw_with_progress(Generator& generator, std::int32_t count, float centre) {
     SampleSums sums;
-    // With processors to spare, the drawing thread sums the fills of helpers.
-    const int helpers = count >= chunked_from ? chunk_helpers() : 0;
+    // With processors to spare, the drawing thread sums the fills of helpers;
+    // not the uniform's, whose chunk (10 us) costs less than handing it over:
+    // with helpers VERTPROB 10000000 g took 1.07 times as long and 1.16 times
+    // the processor time on four processors, where the drawing thread alone
+    // is far shorter than the writing one.
+    const int helpers =
+        count >= chunked_from && !std::is_same_v<Generator, UniformGenerator> ? chunk_helpers() : 0;
     auto draw = [&] {
         if (helpers > 0 && detail::is_standard_source(generator) &&
             sum_sample_in_chunks(generator, count, widen(centre), sums, helpers)) {
