@@ -41,6 +41,9 @@ Case case_of(std::string name, Parameters... parameters) {
 }
 
 TEST(ChunkedSample, SumsAsOneThreadDoes) {
+#ifdef KALMIR_EMULATOR_STARTS_NO_THREADS
+    GTEST_SKIP() << "this emulator hangs in starting a thread";
+#endif
     const Case cases[] = {
         case_of<UniformGenerator>("uniform(2, 10)", 2.0f, 10.0f),
         case_of<ExponentialGenerator>("exponential(10)", 10.0f),
