@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,11 @@
 #include "vertprob/chunked_sample.h"
 #include "vertprob/run.h"
 
+#include "tests/unit/under_emulator.h"
+
 using namespace kalmir;
 using namespace kalmir::vertprob;
+using kalmir::testing_support::under_emulator;
 
 namespace {
 
@@ -53,16 +57,24 @@ TEST(ChunkedSample, SumsAsOneThreadDoes) {
         case_of<ErlangGenerator>("Erlang(5, 7)", 5.0f, std::int16_t{7}),
     };
     // Within the first chunk (4096 attempts), at its end and past it, and
-    // over many chunks (a normal chunk gives about 3217 values).
-    const std::int32_t counts[] = {1, 4095, 4096, 4097, 3 * 4096 + 5, 20000};
+    // over many chunks (a normal chunk gives about 3217 values). Under an
+    // emulator, where the table took 20 to 30 processor-seconds a target,
+    // the counts past a chunk's end with one seed and one and three helpers.
+    const std::vector<std::int32_t> counts =
+        under_emulator ? std::vector<std::int32_t>{4097, 3 * 4096 + 5}
+                       : std::vector<std::int32_t>{1, 4095, 4096, 4097, 3 * 4096 + 5, 20000};
     // Seeds below and above the modulus (a clock second left unreduced).
-    const std::uint32_t seeds[] = {1u, 1084121719u, 3000000000u};
+    const std::vector<std::uint32_t> seeds = under_emulator
+                                                 ? std::vector<std::uint32_t>{3000000000u}
+                                                 : std::vector<std::uint32_t>{1u, 1084121719u, 3000000000u};
+    const std::vector<int> helper_counts =
+        under_emulator ? std::vector<int>{1, 3} : std::vector<int>{1, 2, 3, 4};
     for (const Case& c : cases) {
         for (const std::uint32_t seed : seeds) {
             for (const std::int32_t count : counts) {
                 RandomGenerator::shared_seed = seed;
                 const SampleSums serial = c.serial(count, 6.0f);
-                for (const int helpers : {1, 2, 3, 4}) {  // more than 3 are taken as 3
+                for (const int helpers : helper_counts) {  // more than 3 are taken as 3
                     RandomGenerator::shared_seed = seed;
                     SampleSums chunked;
                     if (!c.chunked(count, 6.0f, chunked, helpers)) {
