@@ -159,9 +159,19 @@ private:
     Slot slot_[max_slots];
 };
 
+}  // namespace
+
+int chunk_helpers() {
+    cpu_set_t processors;
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 0;
+    const int spare = CPU_COUNT(&processors) - 2;
+    if (spare <= 0) return 0;
+    return spare < max_helpers ? spare : max_helpers;
+}
+
 template <class Generator>
-bool sum_in_chunks(const Generator& generator, std::int32_t count, extended centre, SampleSums& sums,
-                   int helpers) {
+bool sum_sample_in_chunks(const Generator& generator, std::int32_t count, extended centre, SampleSums& sums,
+                          int helpers) {
     if (count <= 0 || helpers <= 0) return false;
     // The slots take 80 KiB: from the heap, not the drawing thread's stack,
     // which a small stack limit (ulimit -s) makes small too; without the
@@ -175,31 +185,9 @@ bool sum_in_chunks(const Generator& generator, std::int32_t count, extended cent
     return drawn;
 }
 
-}  // namespace
-
-int chunk_helpers() {
-    cpu_set_t processors;
-    if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 0;
-    const int spare = CPU_COUNT(&processors) - 2;
-    if (spare <= 0) return 0;
-    return spare < max_helpers ? spare : max_helpers;
-}
-
-bool sum_sample_in_chunks(const UniformGenerator& generator, std::int32_t count, extended centre,
-                          SampleSums& sums, int helpers) {
-    return sum_in_chunks(generator, count, centre, sums, helpers);
-}
-bool sum_sample_in_chunks(const ExponentialGenerator& generator, std::int32_t count, extended centre,
-                          SampleSums& sums, int helpers) {
-    return sum_in_chunks(generator, count, centre, sums, helpers);
-}
-bool sum_sample_in_chunks(const NormalGenerator& generator, std::int32_t count, extended centre,
-                          SampleSums& sums, int helpers) {
-    return sum_in_chunks(generator, count, centre, sums, helpers);
-}
-bool sum_sample_in_chunks(const ErlangGenerator& generator, std::int32_t count, extended centre,
-                          SampleSums& sums, int helpers) {
-    return sum_in_chunks(generator, count, centre, sums, helpers);
-}
+template bool sum_sample_in_chunks(const UniformGenerator&, std::int32_t, extended, SampleSums&, int);
+template bool sum_sample_in_chunks(const ExponentialGenerator&, std::int32_t, extended, SampleSums&, int);
+template bool sum_sample_in_chunks(const NormalGenerator&, std::int32_t, extended, SampleSums&, int);
+template bool sum_sample_in_chunks(const ErlangGenerator&, std::int32_t, extended, SampleSums&, int);
 
 }  // namespace kalmir::vertprob

@@ -32,13 +32,9 @@ int chunk_helpers();
 // generator must have the standard source; the shared state is left as it
 // was (nothing draws after a sample). False, with nothing drawn, when no
 // helper could be started.
-bool sum_sample_in_chunks(const UniformGenerator& generator, std::int32_t count, extended centre,
-                          SampleSums& sums, int helpers);
-bool sum_sample_in_chunks(const ExponentialGenerator& generator, std::int32_t count, extended centre,
-                          SampleSums& sums, int helpers);
-bool sum_sample_in_chunks(const NormalGenerator& generator, std::int32_t count, extended centre,
-                          SampleSums& sums, int helpers);
-bool sum_sample_in_chunks(const ErlangGenerator& generator, std::int32_t count, extended centre,
-                          SampleSums& sums, int helpers);
+// For the uniform, exponential, normal and Erlang generators.
+template <class Generator>
+bool sum_sample_in_chunks(const Generator& generator, std::int32_t count, extended centre, SampleSums& sums,
+                          int helpers);
 
 }  // namespace kalmir::vertprob
