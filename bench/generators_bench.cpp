@@ -54,7 +54,7 @@ void BM_discard_2_to_62(benchmark::State& state) {
 BENCHMARK(BM_discard_2_to_62);
 
 // The engines page's figure: 10^9 steps, a 64-bit remainder then 30
-// squarings and 13 products modulo 2^31 - 1, each waiting for the one before.
+// squarings, 13 products and one product with the state modulo 2^31 - 1.
 void BM_discard_10_to_9(benchmark::State& state) {
     LehmerEngine engine(1);
     for (auto _ : state) {

@@ -77,8 +77,10 @@ public:
         return state_;
     }
 
-    // As many calls of operator() as count, in about 2 log2(count) modular
-    // multiplications (a power of 7^5 modulo 2^31 - 1).
+    // As many calls of operator() as count, in one modular squaring for each
+    // bit of count modulo the period, one product for each bit set and one
+    // product with the state (a power of 7^5 modulo 2^31 - 1): 44 modular
+    // multiplications for 10^9, never more than 63.
     void discard(unsigned long long count) noexcept;
 
     // The current state, the value the last call of operator() returned (or

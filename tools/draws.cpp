@@ -61,6 +61,12 @@
 //       the hyperplane c = X . point / (2^31 - 1), an integer, that holds the
 //       point. Writes, for each X, the line "planes X", then the values of c
 //       met, in ascending order, on one line.
+//   draws positions
+//       For each clock second read from standard input (decimal, one a
+//       line), its starting state's position on the cycle: the d with
+//       LehmerEngine(state) - LehmerEngine(1) = d, one a line. Runs at two
+//       seconds share draws where their positions lie closer than their
+//       draws.
 //
 // SECOND is a clock reading in seconds since 1970, turned into the starting
 // state as at the programs' start-up, so that a second gives the same draws
@@ -113,6 +119,11 @@ std::uint32_t next_state(RandomGenerator& source) {
     return RandomGenerator::shared_seed;
 }
 
+// The draws from LehmerEngine(1) to the starting state of a clock second.
+std::uint64_t position_of_second(long long second) {
+    return LehmerEngine(seed_for_clock(static_cast<std::time_t>(second))) - LehmerEngine(1);
+}
+
 // End of the library block.
 
 int usage() {
@@ -125,7 +136,8 @@ int usage() {
         "       draws means e|n|g|l N FIRST COUNT [P1 P2]\n"
         "       draws cost e|n|g|l COUNT SECOND [P1 P2]\n"
         "       draws engine SEED INDEX LENGTH COUNT\n"
-        "       draws planes FIRST COUNT X...\n";
+        "       draws planes FIRST COUNT X...\n"
+        "       draws positions <SECONDS\n";
     if (std::fputs(text, stderr) == EOF) return 74;
     return 64;
 }
@@ -330,6 +342,16 @@ int write_engine(unsigned long long seed, unsigned long long index, unsigned lon
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
+int write_positions(long long largest) {
+    long long second = 0;
+    while (std::scanf("%lld", &second) == 1) {
+        if (second < 0 || second > largest) return usage();
+        if (std::printf("%llu\n", static_cast<unsigned long long>(position_of_second(second))) < 0) return 2;
+    }
+    if (!std::feof(stdin)) return usage();
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
 // An integer vector written as its components joined by commas.
 std::optional<std::vector<long long>> vector_of(const char* text) {
     std::vector<long long> components;
@@ -521,5 +543,6 @@ int main(int argc, char** argv) {
         return write_planes(static_cast<unsigned long long>(*first), static_cast<unsigned long long>(*count),
                             vectors);
     }
+    if (arguments.size() == 1 && std::strcmp(arguments[0], "positions") == 0) return write_positions(seconds);
     return usage();
 }
