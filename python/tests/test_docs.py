@@ -22,6 +22,12 @@ PROGRAMS = [block for block in BLOCKS if not block.startswith(">>>")]
 MODULE_DIR = pathlib.Path(kalmir.__file__).parent
 
 
+def test_the_module_is_the_one_under_test():
+    # The consumer checks run this suite on the install and the package.
+    if "KALMIR_MODULE_DIR" in os.environ:
+        assert MODULE_DIR == pathlib.Path(os.environ["KALMIR_MODULE_DIR"]).resolve()
+
+
 def test_the_page_has_its_examples():
     assert len(SESSIONS) >= 3 and len(PROGRAMS) >= 2
 
