@@ -167,8 +167,9 @@ std::string text_of(const py::handle& value) {
 template <class Object>
 Object& constructed(Object& object, const char* class_name) {
     if (!object.constructed) {
-        throw py::value_error(std::string("uninitialised kalmir.") + class_name + ": made by __new__ without " +
-                              "__init__; make one with kalmir." + class_name + "(...)");
+        throw py::value_error(std::string("uninitialised kalmir.") + class_name +
+                              ": made by __new__ without " + "__init__; make one with kalmir." + class_name +
+                              "(...)");
     }
     return object;
 }
@@ -268,7 +269,8 @@ std::vector<py::ssize_t> shape_of(const py::handle& size) {
     } else if (PyIndex_Check(size.ptr()) != 0) {
         shape.push_back(static_cast<py::ssize_t>(whole_number(size, "size", largest)));
     } else {
-        throw py::type_error("size must be an integer or a tuple or list of integers, not " + type_name(size));
+        throw py::type_error("size must be an integer or a tuple or list of integers, not " +
+                             type_name(size));
     }
     return shape;
 }
@@ -382,12 +384,9 @@ Target target_of(const py::handle& size, const py::handle& dtype, const py::hand
 
 py::object value_of(kalmir::extended value, Precision precision) {
     switch (precision) {
-    case Precision::single:
-        return scalar_of(kalmir::to_single(value));
-    case Precision::double_:
-        return scalar_of(kalmir::to_double(value));
-    case Precision::extended:
-        break;
+    case Precision::single: return scalar_of(kalmir::to_single(value));
+    case Precision::double_: return scalar_of(kalmir::to_double(value));
+    case Precision::extended: break;
     }
     return scalar_of(to_long_double(value));
 }
@@ -507,8 +506,10 @@ void fill_values(Generator& generator, const Source& source, std::span<T> values
         }
     }
     const auto restore = [&] {
-        if (lehmer != nullptr) *lehmer = engine_before;
-        else kalmir::RandomGenerator::shared_seed = shared_before;
+        if (lehmer != nullptr)
+            *lehmer = engine_before;
+        else
+            kalmir::RandomGenerator::shared_seed = shared_before;
         if (replication != nullptr) replication->used = used_before;
     };
     const bool interruptible = in_main_thread();
@@ -754,7 +755,8 @@ constexpr std::uint64_t any_seed = std::numeric_limits<std::uint64_t>::max();
 
 // The engine of replication index, C++'s errors as Python's: ValueError for
 // a length of 0, the overrun error past the period.
-kalmir::LehmerEngine checked_replication_engine(std::uint64_t seed, std::uint64_t index, std::uint64_t length) {
+kalmir::LehmerEngine checked_replication_engine(std::uint64_t seed, std::uint64_t index,
+                                                std::uint64_t length) {
     if (length == 0) throw py::value_error("length must be at least 1: the stream length is 0");
     try {
         return kalmir::replication_engine(seed, index, length);
@@ -832,7 +834,8 @@ void define_engine(py::module_& module) {
             const auto held = lock_for_draw(self.lock);
             self.engine.discard(steps);
         },
-        py::arg("count"), "discard(self, count: int) -> None\n\nAdvances the state by count steps, in O(log count).");
+        py::arg("count"),
+        "discard(self, count: int) -> None\n\nAdvances the state by count steps, in O(log count).");
     define_refusal(engine, "discard", {"count"}, 1, true);
     engine.def(
         "__eq__",
@@ -852,14 +855,16 @@ void define_engine(py::module_& module) {
         "self - other: the draws that lead from other's state to self's (0 to 2**31 - 3).");
     engine.attr("__hash__") = py::none();
     const auto copy = [](Engine& self) { return snapshot(self); };
-    engine.def("copy", copy, "copy(self) -> LehmerEngine\n\nAn engine in the same state, drawing on its own.");
+    engine.def("copy", copy,
+               "copy(self) -> LehmerEngine\n\nAn engine in the same state, drawing on its own.");
     engine.def("__copy__", copy);
     engine.def(
         "__deepcopy__", [copy](Engine& self, const py::object&) { return copy(self); }, py::arg("memo"));
     // Pickled as the call that rebuilds it, LehmerEngine(state), which every
     // protocol takes (pybind11's own pickling aborts under protocols 0 and 1).
     engine.def("__reduce__", [](const py::object& self) {
-        return py::make_tuple(py::type::of(self), py::make_tuple(snapshot(self.cast<Engine&>()).engine.state()));
+        return py::make_tuple(py::type::of(self),
+                              py::make_tuple(snapshot(self.cast<Engine&>()).engine.state()));
     });
     engine.def("__repr__", [](Engine& self) -> std::string {
         if (!self.constructed) return "<uninitialised kalmir.LehmerEngine>";
@@ -903,9 +908,11 @@ void define_replication(py::module_& module) {
     read(
         "used", [](const Replication& r) { return r.used; }, "used: int, the draws made, 0 to length.");
     read(
-        "length", [](const Replication& r) { return r.length; }, "length: int, the draws the replication may make.");
+        "length", [](const Replication& r) { return r.length; },
+        "length: int, the draws the replication may make.");
     read(
-        "index", [](const Replication& r) { return r.index; }, "index: int, the replication's place in the run.");
+        "index", [](const Replication& r) { return r.index; },
+        "index: int, the replication's place in the run.");
     read(
         "seed", [](const Replication& r) { return std::uint64_t{r.seed}; },
         "seed: int, the base seed, as its state (seed modulo 2**31 - 1, or 1 for 0).");
@@ -929,13 +936,15 @@ void define_replication(py::module_& module) {
             }
             const Replication a = snapshot(self);
             const Replication b = snapshot(other.cast<Replication&>());
-            return py::bool_(a.seed == b.seed && a.index == b.index && a.length == b.length && a.used == b.used);
+            return py::bool_(a.seed == b.seed && a.index == b.index && a.length == b.length &&
+                             a.used == b.used);
         },
         py::is_operator());
     replication.attr("__hash__") = py::none();
     const auto copy = [](Replication& self) { return snapshot(self); };
-    replication.def("copy", copy,
-                    "copy(self) -> ReplicationEngine\n\nA replication in the same state, drawing on its own.");
+    replication.def(
+        "copy", copy,
+        "copy(self) -> ReplicationEngine\n\nA replication in the same state, drawing on its own.");
     replication.def("__copy__", copy);
     replication.def(
         "__deepcopy__", [copy](Replication& self, const py::object&) { return copy(self); }, py::arg("memo"));
@@ -957,8 +966,8 @@ void define_replication(py::module_& module) {
             const std::uint64_t s = whole_number(seed, "seed", any_seed);
             const std::uint64_t n = whole_number(count, "count", kalmir::LehmerEngine::period);
             if (n == 0) throw py::value_error("count must be at least 1, not 0");
-            const std::uint64_t l =
-                length.is_none() ? kalmir::LehmerEngine::period / n : whole_number(length, "length", any_seed);
+            const std::uint64_t l = length.is_none() ? kalmir::LehmerEngine::period / n
+                                                     : whole_number(length, "length", any_seed);
             (void)checked_replication_engine(s, n - 1, l);
             py::list list;
             for (std::uint64_t i = 0; i < n; ++i) {
