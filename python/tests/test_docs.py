@@ -114,3 +114,14 @@ def test_mypy_finds_the_page_s_examples_in_keeping_with_the_stub(way, tmp_path):
     lines = [line for line in output.splitlines() if ": error:" in line]
     assert [line.split(":")[0:2] for line in lines] == [["wrong.py", "2"], ["wrong.py", "3"]], output
     assert status == 1
+
+
+def test_the_stub_names_what_the_module_holds(tmp_path):
+    # stubtest imports the module and compares each name and signature it can
+    # read with the stub's; pybind11's classes have a metaclass of their own.
+    allowlist = tmp_path / "allowlist"
+    allowlist.write_text("kalmir.LehmerEngine\nkalmir.ReplicationEngine\n")
+    run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "kalmir", "--allowlist", str(allowlist)],
+                         capture_output=True, text=True, cwd=tmp_path,
+                         env=dict(os.environ, PYTHONPATH=str(MODULE_DIR), MYPYPATH=str(MODULE_DIR)))
+    assert run.returncode == 0, run.stdout + run.stderr
