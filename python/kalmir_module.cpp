@@ -320,7 +320,7 @@ py::object scalar_of(T value) {
 enum class Precision { extended, single, double_ };
 
 // What a draw gives: one value (no size, no out) or an array to fill.
-struct Target {
+struct Request {
     Precision precision = Precision::extended;
     std::optional<py::array> array;  // empty: one value
 };
@@ -341,9 +341,9 @@ Precision precision_of_dtype(const py::handle& dtype) {
 // size, dtype and out checked, all before anything is drawn: numpy's rules
 // (out's shape stands for size, and must match it where both are given; out
 // is of the dtype where that is given too).
-Target target_of(const py::handle& size, const py::handle& dtype, const py::handle& out) {
-    Target target;
-    if (!dtype.is_none()) target.precision = precision_of_dtype(dtype);
+Request request_of(const py::handle& size, const py::handle& dtype, const py::handle& out) {
+    Request request;
+    if (!dtype.is_none()) request.precision = precision_of_dtype(dtype);
     std::optional<std::vector<py::ssize_t>> shape;
     if (!size.is_none()) shape = shape_of(size);
     if (!out.is_none()) {
@@ -358,9 +358,9 @@ Target target_of(const py::handle& size, const py::handle& dtype, const py::hand
         if (of_out == Precision::extended) {
             throw py::type_error("out must be an array of float32 or float64, not " + name);
         }
-        if (target.precision != Precision::extended && target.precision != of_out) {
+        if (request.precision != Precision::extended && request.precision != of_out) {
             throw py::type_error(std::string("out is an array of ") + name + " where dtype is " +
-                                 (target.precision == Precision::single ? "float32" : "float64"));
+                                 (request.precision == Precision::single ? "float32" : "float64"));
         }
         if (!array.writeable()) throw py::value_error("out must be writeable");
         if ((array.flags() & py::array::c_style) == 0) throw py::value_error("out must be C-contiguous");
@@ -369,17 +369,17 @@ Target target_of(const py::handle& size, const py::handle& dtype, const py::hand
             throw py::value_error("size " + shape_text(*shape) + " does not match out's shape " +
                                   shape_text(out_shape));
         }
-        target.precision = of_out;
-        target.array = std::move(array);
+        request.precision = of_out;
+        request.array = std::move(array);
     } else if (shape) {
-        if (target.precision == Precision::double_) {
-            target.array = py::array_t<double>(*shape);
+        if (request.precision == Precision::double_) {
+            request.array = py::array_t<double>(*shape);
         } else {
-            target.precision = Precision::single;
-            target.array = py::array_t<float>(*shape);
+            request.precision = Precision::single;
+            request.array = py::array_t<float>(*shape);
         }
     }
-    return target;
+    return request;
 }
 
 py::object value_of(kalmir::extended value, Precision precision) {
@@ -551,16 +551,16 @@ void fill_values(Generator& generator, const Source& source, std::span<T> values
     }
 }
 
-// One draw, or an array of the target's precision, filled in blocks.
+// One draw, or an array of the request's precision, filled in blocks.
 template <class Generator>
 py::object draw(Generator generator, const Source& source, const py::handle& size, const py::handle& dtype,
                 const py::handle& out) {
-    const Target target = target_of(size, dtype, out);
+    const Request request = request_of(size, dtype, out);
     const auto held = lock_for_draw(source.lock());
-    if (!target.array) return value_of(next_of(generator, source), target.precision);
-    py::array array = *target.array;
+    if (!request.array) return value_of(next_of(generator, source), request.precision);
+    py::array array = *request.array;
     const auto count = static_cast<std::size_t>(array.size());
-    if (target.precision == Precision::double_) {
+    if (request.precision == Precision::double_) {
         fill_values(generator, source, std::span<double>(static_cast<double*>(array.mutable_data()), count));
     } else {
         fill_values(generator, source, std::span<float>(static_cast<float*>(array.mutable_data()), count));
@@ -571,13 +571,13 @@ py::object draw(Generator generator, const Source& source, const py::handle& siz
 // The constant generator draws nothing: its array is its value throughout.
 py::object draw_constant(kalmir::ConstantGenerator generator, const Source& source, const py::handle& size,
                          const py::handle& dtype, const py::handle& out) {
-    const Target target = target_of(size, dtype, out);
-    if (!target.array) {
+    const Request request = request_of(size, dtype, out);
+    if (!request.array) {
         const auto held = lock_for_draw(source.lock());
-        return value_of(next_of(generator, source), target.precision);
+        return value_of(next_of(generator, source), request.precision);
     }
-    py::array array = *target.array;
-    if (target.precision == Precision::double_) {
+    py::array array = *request.array;
+    if (request.precision == Precision::double_) {
         std::fill_n(static_cast<double*>(array.mutable_data()), array.size(),
                     kalmir::to_double(generator.next()));
     } else {
@@ -599,7 +599,8 @@ void define_refusal(Target& target, const char* name, std::vector<std::string> n
         const std::size_t given = args.size() - (method && args.size() > 0 ? 1 : 0);
         if (given > names.size()) {
             throw py::type_error(function + " takes at most " + std::to_string(names.size()) +
-                                 " arguments (" + std::to_string(given) + " given)");
+                                 (names.size() == 1 ? " argument (" : " arguments (") +
+                                 std::to_string(given) + " given)");
         }
         for (const auto& item : kwargs) {
             const std::string keyword = py::str(item.first);
