@@ -32,6 +32,8 @@ CALLS = [
     ("setattr(e, 'state', 0)", ValueError, "state must be from 1 to 2147483646"),
     ("setattr(e, 'state', 2**31 - 1)", ValueError, "state must be at most 2147483646"),
     ("kalmir.replication_engine(1, 0, 0)", ValueError, "stream length is 0"),
+    ("kalmir.replication_engine(1, 128, 2**24)", kalmir.OverrunError, "runs past the period"),
+    ("kalmir.replication_engine(1, 128, 2**24)", ValueError, "runs past the period"),
     ("kalmir.replication_engine(1, 128, 2**24)", IndexError, "runs past the period"),
     # a wrong type
     ("kalmir.LehmerEngine(1.5)", TypeError, "seed must be an integer, not float"),
@@ -40,8 +42,8 @@ CALLS = [
     ("e.exponential('10')", TypeError, "mean must be a real number, not str"),
     ("e.normal(None, 1)", TypeError, "mean must be a real number, not NoneType"),
     ("e.erlang(10, 2.5)", TypeError, "order must be an integer, not float"),
-    ("e.uniform(0, 1, size=2.0)", TypeError, "size must be an integer, not float"),
-    ("e.uniform(0, 1, size=[2])", TypeError, "size must be an integer, not list"),
+    ("e.uniform(0, 1, size=2.0)", TypeError, "size must be an integer or a tuple or list of integers, not float"),
+    ("e.uniform(0, 1, size=[2, 0.5])", TypeError, "size must be an integer, not float"),
     ("kalmir.replication_engine(1, 0.5, 10)", TypeError, "index must be an integer, not float"),
     ("kalmir.LehmerEngine.__eq__(e, 1)", None, None),
 ]
