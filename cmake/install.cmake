@@ -71,6 +71,20 @@ endif()
 if(KALMIR_X86_32)
   string(APPEND KALMIR_PC_DEFINES "-msse2 -mfpmath=sse -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 ")
 endif()
+# --- The C++ runtime for consumers that link with a C (or Fortran) compiler,
+# such as those of the C interface (<kalmir.h>): a static libkalmir needs
+# libstdc++ and libm on the link line, which a C++ compiler adds by itself.
+# Where the build is static, that is the one library, so Libs carries them;
+# a shared one loads them itself, so only a static link (pkg-config --static)
+# needs them: Libs.private.
+if(BUILD_SHARED_LIBS)
+  set(KALMIR_PC_LIBS "")
+  set(KALMIR_PC_LIBS_PRIVATE "Libs.private: -lstdc++ -lm\n")
+else()
+  set(KALMIR_PC_LIBS " -lstdc++ -lm")
+  set(KALMIR_PC_LIBS_PRIVATE "")
+endif()
+# --- end of the C++ runtime for C consumers
 set(KALMIR_PC_PREFIX "@KALMIR_PC_PREFIX@")  # filled in at install time
 configure_file(cmake/kalmir.pc.in ${PROJECT_BINARY_DIR}/kalmir.pc.in @ONLY)
 install(CODE "
