@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,35 @@ TEST(CInterface, SharedStateAMultipleOfTheModulusIsNotDrawnFrom) {
         EXPECT_EQ(RandomGenerator::shared_seed, state);
         EXPECT_EQ(value, 5u);
     }
+}
+
+// Engines one per thread, the generator structs shared and only read: the
+// same variates as one after the other (and, under ThreadSanitizer, no race:
+// the C layer touches nothing but its arguments).
+TEST(CInterface, EnginesOnePerThreadDrawAsInOneThread) {
+#ifdef KALMIR_EMULATOR_STARTS_NO_THREADS
+    GTEST_SKIP() << "this emulator hangs in starting a thread";
+#endif
+    kalmir_normal normal;
+    kalmir_normal_set(&normal, 10.0f, 2.0f);
+    kalmir_erlang erlang;
+    kalmir_erlang_set(&erlang, 10.0f, 3);
+    constexpr std::size_t threads = 4;
+    constexpr std::size_t count = 2000;
+    const auto run = [&](std::uint64_t seed, std::vector<double>& out) {
+        kalmir_replication replication;
+        kalmir_replication_start(&replication, 5, seed, 100000);
+        kalmir_engine engine = replication.engine;
+        out.resize(2 * count);
+        kalmir_normal_fill_double(&normal, &engine, out.data(), count);
+        kalmir_erlang_fill_replication_double(&erlang, &replication, out.data() + count, count);
+    };
+    std::vector<std::vector<double>> alone(threads), together(threads);
+    for (std::size_t t = 0; t < threads; ++t) run(t, alone[t]);
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(run, t, std::ref(together[t]));
+    for (std::thread& worker : workers) worker.join();
+    for (std::size_t t = 0; t < threads; ++t) EXPECT_EQ(together[t], alone[t]) << t;
 }
 
 TEST(CInterface, EngineFunctionsAreLehmerEngines) {
