@@ -38,9 +38,12 @@ foreach(header IN LISTS KALMIR_PUBLIC_HEADERS)
 endforeach()
 install(FILES random/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalmir
   COMPONENT ${KALMIR_DEV_COMPONENT})
+# --- The C interface's header, <kalmir.h>, beside the kalmir/ folder.
+install(FILES c/kalmir.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${KALMIR_DEV_COMPONENT})
+# --- end of the C interface's header
 # The list the consumer check compares the installed headers with.
 list(TRANSFORM KALMIR_PUBLIC_HEADERS PREPEND "kalmir/" OUTPUT_VARIABLE KALMIR_INSTALLED_HEADERS)
-list(APPEND KALMIR_INSTALLED_HEADERS kalmir/version.h)
+list(APPEND KALMIR_INSTALLED_HEADERS kalmir/version.h kalmir.h)
 list(SORT KALMIR_INSTALLED_HEADERS)
 list(JOIN KALMIR_INSTALLED_HEADERS "\n" KALMIR_INSTALLED_HEADERS)
 file(WRITE ${PROJECT_BINARY_DIR}/kalmir-public-headers.txt "${KALMIR_INSTALLED_HEADERS}\n")
@@ -68,6 +71,20 @@ endif()
 if(KALMIR_X86_32)
   string(APPEND KALMIR_PC_DEFINES "-msse2 -mfpmath=sse -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64 ")
 endif()
+# --- The C++ runtime for consumers that link with a C (or Fortran) compiler,
+# such as those of the C interface (<kalmir.h>): a static libkalmir needs
+# libstdc++ and libm on the link line, which a C++ compiler adds by itself.
+# Where the build is static, that is the one library, so Libs carries them;
+# a shared one loads them itself, so only a static link (pkg-config --static)
+# needs them: Libs.private.
+if(BUILD_SHARED_LIBS)
+  set(KALMIR_PC_LIBS "")
+  set(KALMIR_PC_LIBS_PRIVATE "Libs.private: -lstdc++ -lm\n")
+else()
+  set(KALMIR_PC_LIBS " -lstdc++ -lm")
+  set(KALMIR_PC_LIBS_PRIVATE "")
+endif()
+# --- end of the C++ runtime for C consumers
 set(KALMIR_PC_PREFIX "@KALMIR_PC_PREFIX@")  # filled in at install time
 configure_file(cmake/kalmir.pc.in ${PROJECT_BINARY_DIR}/kalmir.pc.in @ONLY)
 install(CODE "

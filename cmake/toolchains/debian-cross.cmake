@@ -8,6 +8,13 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(KALMIR_TARGET_ROOT /usr/${KALMIR_TARGET})
 
 set(CMAKE_CXX_COMPILER ${KALMIR_TARGET}-g++)
+# --- The target's C compiler, where it is installed, for the C interface's
+# tests (tests/CMakeLists.txt); without it the tree builds no C.
+find_program(KALMIR_TARGET_C_COMPILER ${KALMIR_TARGET}-gcc)
+if(KALMIR_TARGET_C_COMPILER)
+  set(CMAKE_C_COMPILER ${KALMIR_TARGET_C_COMPILER})
+endif()
+# --- end of the target's C compiler
 set(CMAKE_CROSSCOMPILING_EMULATOR ${KALMIR_QEMU} -L ${KALMIR_TARGET_ROOT})
 
 # Libraries and headers of the target only, never the build machine's (its
