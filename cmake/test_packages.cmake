@@ -13,7 +13,7 @@ if(PROJECT_IS_TOP_LEVEL AND KALMIR_PROGRAMS AND (NOT DEFINED BUILD_TESTING OR BU
   set(kalmir_tests_wanted ON)
 endif()
 set(kalmir_tests_given OFF)
-if(DEFINED CACHE{KALMIR_TESTS})
+if(DEFINED KALMIR_TESTS)  # the command line's, a preset's, or a parent project's
   set(kalmir_tests_given ON)
   option(KALMIR_TESTS "Build the test suite (needs KALMIR_PROGRAMS; not given: where its packages are there)" OFF)
   set(kalmir_tests_wanted ${KALMIR_TESTS})
