@@ -9,11 +9,14 @@
 #   kalmir         the programs and their manual pages (KALMIR_PROGRAMS)
 #   python3-kalmir the Python module (KALMIR_PYTHON; python/CMakeLists.txt)
 #
-# and in each, where kalmir is the top-level project, share/doc/<component>/
-# with the copyright. What only a Debian package needs, its changelog
-# (share/doc/<component>/changelog.Debian.gz) and its lintian overrides, is
-# installed only with its component (cmake --install --component, and the
-# packages): a plain install is the software and its documentation.
+# and, where kalmir is the top-level project, its documents: these pages
+# (docs/) under share/doc/kalmir/, with the programs (the library's
+# development files where there are no programs), and the licence beside
+# them. What only a Debian package needs, each package's copyright file in
+# Debian's machine-readable format and its changelog
+# (share/doc/<component>/), comes only with the packages' build
+# (KALMIR_DEBIAN, the package preset), in place of the licence: a plain
+# install is the software and its documentation.
 include(CMakePackageConfigHelpers)
 
 set(KALMIR_DEV_COMPONENT libkalmir-dev)
@@ -58,9 +61,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/kalmirConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/kalmirConfig.cmake ${PROJECT_BINARY_DIR}/kalmirConfigVersion.cmake
   DESTINATION ${KALMIR_CMAKE_DIR} COMPONENT ${KALMIR_DEV_COMPONENT})
 
-# The pkg-config file names the prefix the install goes to (cmake --install
-# --prefix, or /usr in the .deb), so it is written at install time: plain
-# paths, which pkgconf drops where they are the system's (-I/usr/include).
+# The pkg-config file finds the prefix from its own folder (${pcfiledir}),
+# so that it holds for any prefix, a relative one (cmake --install --prefix
+# ../inst) too, and after the tree is moved; under /usr (the .deb) it names
+# /usr, whose plain paths pkgconf drops as the system's (-I/usr/include).
 # The software extended type is part of the interface: consumers define it
 # too. No -std: the consumer's standard, C++20 or later, is its own.
 set(KALMIR_PC_DEFINES "")
@@ -87,9 +91,21 @@ endif()
 # --- end of the C++ runtime for C consumers
 set(KALMIR_PC_PREFIX "@KALMIR_PC_PREFIX@")  # filled in at install time
 configure_file(cmake/kalmir.pc.in ${PROJECT_BINARY_DIR}/kalmir.pc.in @ONLY)
+# From the .pc file's folder, LIBDIR/pkgconfig, up to the prefix.
+# (Written as \${pcfiledir} into the install script, so that it stays a
+# variable of the .pc file.)
+set(KALMIR_PC_RELATIVE_PREFIX "\\\${pcfiledir}")
+if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  string(REGEX REPLACE "[^/]+" ".." kalmir_pc_up "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  string(APPEND KALMIR_PC_RELATIVE_PREFIX "/${kalmir_pc_up}")
+endif()
 install(CODE "
+  set(prefix \"${KALMIR_PC_RELATIVE_PREFIX}\")
+  if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"/usr\" OR IS_ABSOLUTE \"${CMAKE_INSTALL_LIBDIR}\")
+    set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  endif()
   file(READ \"${PROJECT_BINARY_DIR}/kalmir.pc.in\" pc)
-  string(REPLACE \"@KALMIR_PC_PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
+  string(REPLACE \"@KALMIR_PC_PREFIX@\" \"\${prefix}\" pc \"\${pc}\")
   file(WRITE \"${PROJECT_BINARY_DIR}/pkgconfig/kalmir.pc\" \"\${pc}\")
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
        TYPE FILE FILES \"${PROJECT_BINARY_DIR}/pkgconfig/kalmir.pc\")"
@@ -122,21 +138,25 @@ endif()
 if(TARGET kalmir_python)
   list(APPEND KALMIR_COMPONENTS python3-kalmir)
 endif()
-# The packages' documents, where this is the project being built: a project
-# that takes kalmir in as a subproject installs its own.
+# The documents, where this is the project being built: a project that
+# takes kalmir in as a subproject installs its own.
 if(PROJECT_IS_TOP_LEVEL)
+  set(KALMIR_DOCS_COMPONENT ${KALMIR_DEV_COMPONENT})
+  if(KALMIR_PROGRAMS)
+    set(KALMIR_DOCS_COMPONENT ${KALMIR_PROGRAMS_COMPONENT})
+  endif()
+  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${KALMIR_DOCS_COMPONENT})
+  if(NOT KALMIR_DEBIAN)
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${KALMIR_DOCS_COMPONENT})
+  endif()
+endif()
+if(PROJECT_IS_TOP_LEVEL AND KALMIR_DEBIAN)
   kalmir_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog
     ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz)
   list(APPEND KALMIR_GZIPPED ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz)
   foreach(component IN LISTS KALMIR_COMPONENTS)
-    install(FILES packaging/debian/copyright
+    install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz
       DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${component} COMPONENT ${component})
-    install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${component} COMPONENT ${component}
-      EXCLUDE_FROM_ALL)
-    install(FILES packaging/debian/lintian-overrides RENAME ${component}
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT ${component}
-      EXCLUDE_FROM_ALL)
   endforeach()
 endif()
 if(KALMIR_GZIPPED)

@@ -32,8 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KALMIR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # <package>_<version>-<release>_<architecture>.deb
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)   # the C and C++ runtimes
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The shared library's shlibs file is written here (below), not by CPack,
+# whose generation looks at every package's shared objects and warns of the
+# Python module's, which has no SONAME, as a module has none.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(kalmir_deb_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 
@@ -58,10 +60,16 @@ generators drawing from it with the x87 extended arithmetic, and a console
 stream with exact number texts.
 .
 This package holds the shared library.")
-# ldconfig runs by trigger, not from maintainer scripts.
+# ldconfig runs by trigger, not from maintainer scripts. The shlibs file: a
+# package built against this one needs this version or a later one. No
+# symbols file: the C++ names are mangled differently on each architecture
+# (std::time_t, std::size_t), so a committed list would be one an
+# architecture, and one generated from the build says no more than shlibs.
 file(WRITE ${PROJECT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
+file(WRITE ${PROJECT_BINARY_DIR}/debian/shlibs
+  "libkalmir ${PROJECT_VERSION_MAJOR} ${KALMIR_RUNTIME_COMPONENT} (>= ${kalmir_deb_version})\n")
 set(CPACK_DEBIAN_LIBKALMIR${PROJECT_VERSION_MAJOR}_PACKAGE_CONTROL_EXTRA
-  ${PROJECT_BINARY_DIR}/debian/triggers)
+  ${PROJECT_BINARY_DIR}/debian/triggers ${PROJECT_BINARY_DIR}/debian/shlibs)
 
 set(CPACK_DEBIAN_LIBKALMIR-DEV_PACKAGE_NAME ${KALMIR_DEV_COMPONENT})
 set(CPACK_DEBIAN_LIBKALMIR-DEV_PACKAGE_SECTION libdevel)

@@ -139,7 +139,7 @@ std::vector<Reading> parameter_rows() {
                                      // nothing.
                                      {std::string(longest_argument - 5, '0') + "70000", 4464},
                                      {std::string(longest_argument - 6, ' ') + "-32769", 32767},
-                                     {"5" + std::string(longest_argument - 1, '\x80'), 5},
+                                     {std::string(1, '5').append(longest_argument - 1, '\x80'), 5},
                                  });
 }
 
@@ -219,8 +219,11 @@ TEST(VertprobBadInput, OnlyTheFirstByteOfTheLetterCounts) {
 
 // The longest argument in every position at once.
 TEST(VertprobBadInput, FourLongestArguments) {
+    // A letter then the x's appended, here and in parameter_rows: GCC 12 at
+    // -O3 sees an overlap that is not there in "n" + std::string(...)
+    // (-Wrestrict).
     const std::vector<std::string> arguments{std::string(longest_argument - 1, ' ') + "3",
-                                             "n" + std::string(longest_argument - 1, 'x'),
+                                             std::string(1, 'n').append(longest_argument - 1, 'x'),
                                              std::string(longest_argument - 5, '0') + "70000",  // 4464
                                              std::string(longest_argument - 1, '0') + "x"};
     const RunResult run = vertprob(arguments);

@@ -74,7 +74,10 @@ struct Generators {
 std::string label_of(const char* kind, std::initializer_list<long> parameters) {
     std::string label = kind;
     for (const long parameter : parameters) {
-        label += parameter < 0 ? "_m" + std::to_string(-parameter) : "_" + std::to_string(parameter);
+        // Appended piece by piece: GCC 12 sees an overflow that is not there
+        // in "_m" + std::to_string(...) (-Wstringop-overflow, -Wrestrict).
+        label += parameter < 0 ? "_m" : "_";
+        label += std::to_string(parameter < 0 ? -parameter : parameter);
     }
     return label;
 }
