@@ -89,7 +89,7 @@ void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, s
 void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values);
 void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values);
 
-// The fill of the shared state (blocks.h). A generator whose modulus,
+// The fill of the shared state (fills.h). A generator whose modulus,
 // multiplier or scale was changed is served by one next() a draw, as the fill
 // promises; the standard source by the blocked path.
 template <class Generator>
@@ -101,7 +101,7 @@ void fill(Generator& generator, std::span<float> values) {
     blocked_fill(generator, RandomGenerator::shared_seed, values);
 }
 
-// The fill of an engine (blocks.h): the arithmetic runs on a copy of the
+// The fill of an engine (fills.h): the arithmetic runs on a copy of the
 // engine's state, which then becomes the engine's (a state of 1 to 2^31 - 2,
 // which seeding keeps as it is).
 template <class Generator>
