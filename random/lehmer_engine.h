@@ -18,7 +18,8 @@
 // two threads that draw through next() or unit_draw() race. An engine is an
 // ordinary value: engines used one per thread, each with generators of its
 // thread or drawn through next(engine) of generators no thread changes, are
-// free of races.
+// free of races, a caller's class that overrides only next() included (its
+// engine draw lends the engine's state to the calling thread alone).
 #pragma once
 
 #include <cstdint>
