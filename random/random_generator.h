@@ -110,15 +110,25 @@ inline std::uint32_t& drawn_state() noexcept {
 
 }  // namespace detail
 
-inline extended RandomGenerator::unit_draw() {
-    std::uint32_t& state = detail::drawn_state();
+namespace detail {
+
+// unit_draw's step on a given state, with the generator's modulus,
+// multiplier and scale: the state a draw of this thread steps is looked up
+// once a variate by the library's generators, once a call by unit_draw.
+inline extended unit_draw_of(const RandomGenerator& generator, std::uint32_t& state) {
     // The product needs up to 47 bits.
-    const std::uint64_t product = std::uint64_t{multiplier} * state;
+    const std::uint64_t product = std::uint64_t{generator.multiplier} * state;
     // modulus never changes from 2^31 - 1; the general remainder stays for
     // anything else.
-    state = modulus == lehmer_modulus ? detail::remainder_of_lehmer_modulus(product)
-                                      : static_cast<std::uint32_t>(product % modulus);
-    return widen(state) * widen(scale);
+    state = generator.modulus == lehmer_modulus ? remainder_of_lehmer_modulus(product)
+                                                : static_cast<std::uint32_t>(product % generator.modulus);
+    return widen(state) * widen(generator.scale);
+}
+
+}  // namespace detail
+
+inline extended RandomGenerator::unit_draw() {
+    return detail::unit_draw_of(*this, detail::drawn_state());
 }
 
 // Uniform variates between two bounds, lower <= upper; one unit draw per

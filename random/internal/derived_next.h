@@ -39,10 +39,12 @@ inline const void* virtual_entry(const RandomGenerator& generator, std::size_t s
 // through the virtual table, not as a qualified Own::next(engine) from an
 // override of the derived class, which wants Own's distribution). `reference`
 // makes an object of Own itself, once, for its table. An object of Own
-// itself costs one comparison of type identities.
+// itself costs one comparison of addresses: its type's one type_info object
+// (where a link gave a type two, the comparison of the entries below finds
+// the object to be Own's all the same).
 template <class Own, class Reference>
 bool serves_derived_next(const Own& generator, Reference reference) {
-    if (typeid(generator) == typeid(Own)) return false;
+    if (&typeid(generator) == &typeid(Own)) return false;
     static const Own own = reference();
     return virtual_entry(generator, next_entry) != virtual_entry(own, next_entry) &&
            virtual_entry(generator, engine_next_entry) == virtual_entry(own, engine_next_entry);

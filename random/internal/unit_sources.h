@@ -18,15 +18,17 @@
 
 namespace kalmir::detail {
 
-// unit_draw() of the generator: one step of shared_seed with the generator's
+// unit_draw() of the generator: one step of shared_seed (or of the state
+// lent to this thread, looked up once for the variate) with the generator's
 // modulus, multiplier and scale.
 class SharedUnits {
 public:
-    explicit SharedUnits(RandomGenerator& generator) : generator_(generator) {}
-    extended operator()() { return generator_.unit_draw(); }
+    explicit SharedUnits(RandomGenerator& generator) : generator_(generator), state_(drawn_state()) {}
+    extended operator()() { return unit_draw_of(generator_, state_); }
 
 private:
     RandomGenerator& generator_;
+    std::uint32_t& state_;
 };
 
 // One step of the engine, as the standard source's unit draw: state * 2^-31,
