@@ -86,7 +86,7 @@ if(BUILD_SHARED_LIBS)
 endif()
 # The module is built for one Python version (its file name says which) and
 # carries the library itself, so it needs that python3 and numpy, not
-# libkalmir1.
+# libkalmir2.
 set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_NAME python3-kalmir)
 set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_DEPENDS "${KALMIR_PYTHON_DEPENDS}")  # python/CMakeLists.txt

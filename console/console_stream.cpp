@@ -167,7 +167,14 @@ ConsoleStream& ConsoleStream::operator<<(EndOfLine) {
 
 // --- the stream on standard output ---------------------------------------
 
-ConsoleStream console{STDOUT_FILENO};
+// A program's own namespace-scope objects may write to the console in their
+// constructors and destructors, so it is made before every initialiser of
+// default priority (and so destroyed, flushing, after their destructors) in
+// a static link too, wherever the linker places this object file, as the
+// shared state's seeding is; a shared library's initialisers run before its
+// users' anyway. Until its constructor ran, the stream had no write
+// function and its constructor would empty the buffer.
+__attribute__((init_priority(101))) ConsoleStream console{STDOUT_FILENO};
 
 namespace {
 

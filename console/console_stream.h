@@ -168,7 +168,8 @@ inline ConsoleStream& ConsoleStream::operator<<(const DecimalCounter& count) {
     return put_count(count);
 }
 
-// The console stream on standard output, created before main runs. Its
+// The console stream on standard output, created before main runs and
+// before a program's own namespace-scope objects, which may write to it. Its
 // pending bytes are written when it is destroyed at normal termination; a
 // program that makes a lost output change its exit status writes them itself
 // before it returns, as VERTPROB and FITKLASS do:

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "random/internal/derived_next.h"
 #include "random/internal/fills.h"
 #include "random/internal/log.h"
 #include "random/internal/unit_sources.h"
@@ -66,6 +67,8 @@ extended ExponentialGenerator::next() {
 }
 
 extended ExponentialGenerator::next(LehmerEngine& engine) {
+    if (detail::serves_derived_next(*this, [] { return ExponentialGenerator(1.0f); }))
+        return RandomGenerator::next(engine);
     return exponential_variate(*this, detail::EngineUnits(engine));
 }
 
@@ -106,6 +109,8 @@ extended NormalGenerator::next() {
 }
 
 extended NormalGenerator::next(LehmerEngine& engine) {
+    if (detail::serves_derived_next(*this, [] { return NormalGenerator(0.0f, 1.0f); }))
+        return RandomGenerator::next(engine);
     return normal_variate(*this, detail::EngineUnits(engine));
 }
 
@@ -134,6 +139,8 @@ extended ErlangGenerator::next() {
 }
 
 extended ErlangGenerator::next(LehmerEngine& engine) {
+    if (detail::serves_derived_next(*this, [] { return ErlangGenerator(1.0f, std::int16_t{1}); }))
+        return RandomGenerator::next(engine);
     return erlang_variate(*this, detail::EngineUnits(engine));
 }
 
@@ -145,7 +152,10 @@ extended ConstantGenerator::next() {
     return widen(value);
 }
 
-extended ConstantGenerator::next(LehmerEngine& /*engine*/) {
+extended ConstantGenerator::next(LehmerEngine& engine) {
+    if (detail::serves_derived_next(*this, [] { return ConstantGenerator(1.0f); })) {
+        return RandomGenerator::next(engine);
+    }
     return widen(value);
 }
 

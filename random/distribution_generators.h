@@ -26,6 +26,7 @@ public:
     explicit ExponentialGenerator(float mean);  // used unchecked
     ~ExponentialGenerator() override;
 
+    using RandomGenerator::next;  // next(ReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
 
@@ -43,6 +44,7 @@ public:
     NormalGenerator(float mean, float std_dev);  // used unchecked
     ~NormalGenerator() override;
 
+    using RandomGenerator::next;  // next(ReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
 
@@ -58,6 +60,7 @@ public:
     ErlangGenerator(float mean, std::int16_t order);  // an order <= 0 means 1
     ~ErlangGenerator() override;
 
+    using RandomGenerator::next;  // next(ReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
 
@@ -70,6 +73,7 @@ public:
     explicit ConstantGenerator(float value);  // a value <= 0 means 1
     ~ConstantGenerator() override;
 
+    using RandomGenerator::next;  // next(ReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "random/lehmer_engine.h"
 
+#include <charconv>
 #include <cstddef>
 #include <istream>
 #include <iterator>
@@ -103,26 +104,31 @@ std::uint64_t operator-(const LehmerEngine& to, const LehmerEngine& from) noexce
     return discrete_logarithm(multiply_modulo(to.state(), power_modulo(from.state(), lehmer_modulus - 2u)));
 }
 
+constinit thread_local std::uint32_t* detail::lent_state = nullptr;
+
 extended RandomGenerator::next(LehmerEngine& engine) {
-    // next() on the engine's state, which the shared state lends; the guard
-    // puts the shared state back however next() ends (an exception of a
-    // caller's own next() included), the engine then holding the state next()
-    // reached.
+    // next() on a copy of the engine's state, lent to this thread only; the
+    // guard ends the loan however next() ends (an exception of a caller's own
+    // next() included), the engine then holding the state next() reached. An
+    // earlier loan of the thread (a caller's next() that draws from an engine
+    // itself) comes back after.
     class Lend {
     public:
-        explicit Lend(LehmerEngine& engine) : engine_(engine), kept_(shared_seed) {
-            shared_seed = engine.state();
+        explicit Lend(LehmerEngine& engine) noexcept
+            : engine_(engine), state_(engine.state()), kept_(detail::lent_state) {
+            detail::lent_state = &state_;
         }
         ~Lend() {
-            engine_.seed(shared_seed);
-            shared_seed = kept_;
+            detail::lent_state = kept_;
+            engine_.seed(state_);
         }
         Lend(const Lend&) = delete;
         Lend& operator=(const Lend&) = delete;
 
     private:
         LehmerEngine& engine_;
-        std::uint32_t kept_;
+        std::uint32_t state_;
+        std::uint32_t* kept_;
     };
     const Lend lend(engine);
     return next();
@@ -134,10 +140,62 @@ void LehmerEngine::discard(unsigned long long count) noexcept {
     state_ = multiply_modulo(power_modulo(lehmer_multiplier, count % period), state_);
 }
 
+namespace {
+
+// The decimal digits of value and nothing else, whatever the stream's locale
+// (its num_put would group them where the locale's numpunct says so), in the
+// stream's field width as a number's: padded after the digits with the fill.
+void write_digits(std::ostream& out, std::uint64_t value) {
+    char digits[20];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const std::streamsize size = end - digits;
+    const std::streamsize width = out.width(0);
+    out.write(digits, size);
+    for (std::streamsize padded = size; padded < width; ++padded) out.put(out.fill());
+}
+
+// Reads decimal digits into value, the stream's sentry already passed: true
+// where at least one digit came, the number is at most `largest`, and the
+// end of the input or white space (which is left to read) follows it. Stops
+// at the first digit that makes the number too large.
+bool read_digits(std::istream& in, std::uint64_t largest, std::uint64_t& value) {
+    const auto& ctype = std::use_facet<std::ctype<char>>(in.getloc());
+    value = 0;
+    bool digits = false;
+    for (;;) {
+        const std::istream::int_type next = in.peek();
+        if (std::istream::traits_type::eq_int_type(next, std::istream::traits_type::eof())) break;
+        const char c = std::istream::traits_type::to_char_type(next);
+        if (c < '0' || c > '9') {
+            // The number must end the text or be followed by white space.
+            if (!ctype.is(std::ctype_base::space, c)) return false;
+            break;
+        }
+        in.get();
+        digits = true;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > largest) return false;  // and stays too large: read no further
+    }
+    return digits;
+}
+
+// Takes the white space before the next number (which must follow).
+void skip_space(std::istream& in) {
+    const auto& ctype = std::use_facet<std::ctype<char>>(in.getloc());
+    for (;;) {
+        const std::istream::int_type next = in.peek();
+        if (std::istream::traits_type::eq_int_type(next, std::istream::traits_type::eof())) return;
+        if (!ctype.is(std::ctype_base::space, std::istream::traits_type::to_char_type(next))) return;
+        in.get();
+    }
+}
+
+}  // namespace
+
 std::ostream& operator<<(std::ostream& out, const LehmerEngine& engine) {
     const std::ios_base::fmtflags flags = out.flags(std::ios_base::dec | std::ios_base::left);
     const char fill = out.fill(' ');
-    out << engine.state();
+    write_digits(out, engine.state());
     out.flags(flags);
     out.fill(fill);
     return out;
@@ -146,28 +204,8 @@ std::ostream& operator<<(std::ostream& out, const LehmerEngine& engine) {
 std::istream& operator>>(std::istream& in, LehmerEngine& engine) {
     const std::istream::sentry sentry(in);  // skips white space where the stream does
     if (!sentry) return in;
-    const auto& ctype = std::use_facet<std::ctype<char>>(in.getloc());
     std::uint64_t value = 0;
-    bool digits = false;
-    bool fits = true;
-    for (;;) {
-        const std::istream::int_type next = in.peek();
-        if (std::istream::traits_type::eq_int_type(next, std::istream::traits_type::eof())) break;
-        const char c = std::istream::traits_type::to_char_type(next);
-        if (c < '0' || c > '9') {
-            // The number must end the text or be followed by white space.
-            if (!ctype.is(std::ctype_base::space, c)) fits = false;
-            break;
-        }
-        in.get();
-        digits = true;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value >= lehmer_modulus) {
-            fits = false;  // and stays too large: read no further
-            break;
-        }
-    }
-    if (!digits || !fits || value == 0) {
+    if (!read_digits(in, LehmerEngine::max(), value) || value == 0) {
         in.setstate(std::ios_base::failbit);
         return in;
     }
@@ -202,36 +240,88 @@ ReplicationEngine::ReplicationEngine(std::uint64_t base_seed, std::uint64_t inde
                                      std::uint64_t stream_length)
     : engine_(replication_engine(base_seed, index, stream_length)), index_(index), length_(stream_length) {}
 
-void ReplicationEngine::overrun() const {
-    throw std::out_of_range("kalmir::ReplicationEngine: replication " + std::to_string(index_) + " of " +
-                            std::to_string(length_) + " draws runs past its length, " +
-                            std::to_string(used_) + " draws made");
+extended RandomGenerator::next(ReplicationEngine& replication) {
+    return replication.draw(*this);
+}
+
+LehmerEngine ReplicationEngine::start() const noexcept {
+    // used_ <= length_ < period: the period's complement of used_ steps on.
+    LehmerEngine start = engine_;
+    start.discard(LehmerEngine::period - used_);
+    return start;
+}
+
+void ReplicationEngine::overrun(std::uint64_t refused_draws) const {
+    throw std::out_of_range("kalmir::ReplicationEngine: replication " + std::to_string(index_) +
+                            ", of length " + std::to_string(length_) + " draws, " + std::to_string(used_) +
+                            " draws made: refused a variate that took " + std::to_string(refused_draws) +
+                            (refused_draws == 1 ? " draw" : " draws"));
 }
 
 ReplicationEngine::result_type ReplicationEngine::operator()() {
-    if (used_ == length_) overrun();
+    if (used_ == length_) overrun(1);
     ++used_;
     return engine_();
 }
 
 extended ReplicationEngine::draw(RandomGenerator& generator) {
-    const LehmerEngine before = engine_;
-    const extended variate = generator.next(engine_);
+    // The variate is drawn from a copy, which becomes the engine only once
+    // it is known to keep to the length: however the generator's call ends,
+    // the engine and used_ stay in step.
+    LehmerEngine drawn = engine_;
+    const extended variate = generator.next(drawn);
     // The draws the variate took: steps from the state before, up to one past
     // what is left.
     const std::uint64_t left = length_ - used_;
-    LehmerEngine walk = before;
+    LehmerEngine walk = engine_;
     std::uint64_t draws = 0;
-    while (walk != engine_) {
-        if (draws == left) {
-            engine_ = before;
-            overrun();
-        }
+    while (walk != drawn) {
+        if (draws == left) overrun(drawn - engine_);
         walk();
         ++draws;
     }
+    engine_ = drawn;
     used_ += draws;
     return variate;
+}
+
+std::ostream& operator<<(std::ostream& out, const ReplicationEngine& replication) {
+    out.width(0);
+    write_digits(out, replication.start().state());
+    out.put(' ');
+    write_digits(out, replication.index());
+    out.put(' ');
+    write_digits(out, replication.length());
+    out.put(' ');
+    write_digits(out, replication.used());
+    return out;
+}
+
+std::istream& operator>>(std::istream& in, ReplicationEngine& replication) {
+    const std::istream::sentry sentry(in);  // skips white space where the stream does
+    if (!sentry) return in;
+    std::uint64_t fields[4] = {};  // start, index, length, used
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i > 0) skip_space(in);
+        if (!read_digits(in, LehmerEngine::period, fields[i])) {
+            in.setstate(std::ios_base::failbit);
+            return in;
+        }
+    }
+    const auto [start, index, length, used] = fields;
+    // The constructor's rule: (index + 1) * length <= period.
+    if (start == 0 || start > LehmerEngine::max() || length == 0 || index >= LehmerEngine::period / length ||
+        used > length) {
+        in.setstate(std::ios_base::failbit);
+        return in;
+    }
+    LehmerEngine engine(start);
+    engine.discard(used);
+    replication.engine_ = engine;
+    replication.index_ = index;
+    replication.length_ = length;
+    replication.used_ = used;
+    return in;
 }
 
 }  // namespace kalmir

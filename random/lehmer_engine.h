@@ -18,7 +18,8 @@
 // two threads that draw through next() or unit_draw() race. An engine is an
 // ordinary value: engines used one per thread, each with generators of its
 // thread or drawn through next(engine) of generators no thread changes, are
-// free of races.
+// free of races, a caller's class that overrides only next() included (its
+// engine draw lends the engine's state to the calling thread alone).
 #pragma once
 
 #include <cstdint>
@@ -116,7 +117,8 @@ private:
 
 // The text form of std::minstd_rand0: the state in decimal, so that states
 // pass between the two. The writer sets the stream's flags to decimal, left
-// adjusted with a space fill, for the write only.
+// adjusted with a space fill, for the write only. Digits only, whatever
+// locale the stream has: a locale that groups digits changes nothing.
 KALMIR_EXPORT std::ostream& operator<<(std::ostream& out, const LehmerEngine& engine);
 
 // Reads a state in that form: optional white space (where the stream skips
@@ -126,7 +128,8 @@ KALMIR_EXPORT std::ostream& operator<<(std::ostream& out, const LehmerEngine& en
 // from "42x", which this refuses. A text that
 // is not such a number (no digit, a sign, a character that follows the digits
 // directly), a number of 0 or of 2^31 - 1 or more sets failbit and leaves the
-// engine unchanged; what was read is not put back.
+// engine unchanged; what was read is not put back. The stream's locale
+// decides only what is white space.
 KALMIR_EXPORT std::istream& operator>>(std::istream& in, LehmerEngine& engine);
 
 // Seeds the shared source by the engine's rule: RandomGenerator::shared_seed
@@ -191,21 +194,48 @@ public:
     // generator of the family, a caller's own included); throws
     // std::out_of_range where the variate would take a draw past the length,
     // the variate dropped and the engine left where it was before it. The
-    // check steps a copy of the state once a draw the variate took.
+    // variate is drawn from a copy of the engine, so a generator that throws
+    // leaves the replication as it was (engine and used()) and its exception
+    // passes on. The check steps a copy of the state once a draw the variate
+    // took. generator.next(replication) is the same call.
     extended draw(RandomGenerator& generator);
 
     std::uint64_t used() const noexcept { return used_; }  // draws made
     std::uint64_t length() const noexcept { return length_; }
     std::uint64_t index() const noexcept { return index_; }
     const LehmerEngine& engine() const noexcept { return engine_; }
+    // Where the replication started: replication_engine(base_seed, index,
+    // stream_length), the engine used() draws back.
+    LehmerEngine start() const noexcept;
+
+    // The same start, index, length and draws made (and so the same engine).
+    friend bool operator==(const ReplicationEngine&, const ReplicationEngine&) = default;
 
 private:
-    [[noreturn]] void overrun() const;
+    // The message names the replication, its length, the draws made and the
+    // draws the refused variate took.
+    [[noreturn]] void overrun(std::uint64_t refused_draws) const;
+
+    friend KALMIR_EXPORT std::istream& operator>>(std::istream& in, ReplicationEngine& replication);
 
     LehmerEngine engine_;
     std::uint64_t index_;
     std::uint64_t length_;
     std::uint64_t used_ = 0;
 };
+
+// The whole state of a replication, for a checkpoint: its start's state,
+// index, length and draws made, four decimals (digits only, under any locale)
+// with one space between, as "1043618065 3 1000 17". The field width is
+// not used, and is reset to 0.
+KALMIR_EXPORT std::ostream& operator<<(std::ostream& out, const ReplicationEngine& replication);
+
+// Reads that form, as strictly as a LehmerEngine's state: each number as
+// that reader takes one (digits only, then white space or the end of the
+// input), white space between them. A start outside 1 to 2^31 - 2, a length
+// of 0, a replication that would run past the period (as the constructor
+// refuses), more draws made than the length, or any other text sets failbit
+// and leaves the replication unchanged; what was read is not put back.
+KALMIR_EXPORT std::istream& operator>>(std::istream& in, ReplicationEngine& replication);
 
 }  // namespace kalmir

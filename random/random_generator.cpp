@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "random/random_generator.h"
 
+#include "random/internal/derived_next.h"
 #include "random/internal/fills.h"
 #include "random/internal/unit_sources.h"
 #include "random/lehmer_engine.h"
@@ -123,6 +124,8 @@ extended UniformGenerator::next() {
 }
 
 extended UniformGenerator::next(LehmerEngine& engine) {
+    if (detail::serves_derived_next(*this, [] { return UniformGenerator(); }))
+        return RandomGenerator::next(engine);
     return uniform_variate(*this, detail::EngineUnits(engine));
 }
 

@@ -13,6 +13,7 @@
 namespace kalmir {
 
 class LehmerEngine;
+class ReplicationEngine;
 
 inline constexpr std::uint32_t lehmer_modulus = 2147483647u;  // 2^31 - 1
 inline constexpr std::uint32_t lehmer_multiplier = 16807u;    // 7^5
@@ -31,23 +32,32 @@ public:
     // any reference or pointer of the family draws its own distribution.
     //
     // Every generator of the library overrides it. For a generator of the
-    // caller's own that overrides only next(), this default runs next() on the
-    // shared state set to the engine's, then gives the engine the state
-    // next() left and puts the shared state back. That holds for any next()
-    // that draws through unit_draw() alone, as the family's draws do, at the
-    // cost of next() and two copies of the state. Its limits: for the time of
-    // the call the shared state holds the engine's, so it must not run while
-    // another thread draws from the shared state; and a next() that draws
-    // through SharedSeedEngine or reads shared_seed sees the engine's state
-    // too (as it should), but one that keeps a state of its own does not draw
-    // it from the engine. Such a class overrides next(LehmerEngine&) itself;
-    // one that declares only next() writes `using RandomGenerator::next;` to
-    // call next(engine) on its own type.
+    // caller's own that overrides only next(), this default runs next() with
+    // the engine's state lent to the calling thread: for the time of the
+    // call, the unit draws and SharedSeedEngine's steps of this thread (and
+    // only of this thread) step a copy of the engine's state instead of
+    // shared_seed, which no draw of the call touches; the engine then takes
+    // the state next() left, however next() ends. So engines used one per
+    // thread stay free of races with such a class too, at the cost of next()
+    // and two copies of the state. Its limit: a next() that reads or writes
+    // shared_seed by name, or keeps a state of its own, does not draw it from
+    // the engine; such a class overrides next(LehmerEngine&) itself. One that
+    // declares only next() writes `using RandomGenerator::next;` to call
+    // next(engine) on its own type. A caller's class derived from a
+    // generator of the library that overrides only next() is served the same
+    // way: that generator's next(engine) finds the override and lends the
+    // engine to it.
     virtual extended next(LehmerEngine& engine);
 
-    // Advances shared_seed by one step; returns the new state times scale,
-    // which is exactly state * 2^-31. Defined below, so that every draw can
-    // inline it.
+    // The same variate drawn from a replication (lehmer_engine.h), counted
+    // and checked as replication.draw(*this) is: std::out_of_range where it
+    // would run past the replication's length, the replication unchanged.
+    extended next(ReplicationEngine& replication);
+
+    // Advances shared_seed by one step (the engine's state lent to this
+    // thread, while next(engine) serves a caller's next()); returns the new
+    // state times scale, which is exactly state * 2^-31. Defined below, so
+    // that every draw can inline it.
     extended unit_draw();
 
     // The generator's only state, one for the whole program. Set from the
@@ -81,14 +91,44 @@ inline std::uint32_t remainder_of_lehmer_modulus(std::uint64_t product) {
 
 }  // namespace detail
 
-inline extended RandomGenerator::unit_draw() {
+namespace detail {
+
+// The state RandomGenerator::next(LehmerEngine&) lends to its thread while it
+// runs a caller's next(): a copy of the engine's state, or null (the shared
+// state) outside such a call. One pointer per thread, so that a lent draw
+// never touches what another thread sees. Constant-initialised, so that
+// reading it needs no call, and of the initial-exec model: one load
+// relative to the thread pointer, in a static and in a shared link alike.
+extern KALMIR_EXPORT constinit thread_local __attribute__((tls_model("initial-exec")))
+std::uint32_t* lent_state;
+
+// The state this thread's unit draws step: shared_seed, or the lent state.
+inline std::uint32_t& drawn_state() noexcept {
+    std::uint32_t* const lent = lent_state;
+    return __builtin_expect(lent != nullptr, 0) ? *lent : RandomGenerator::shared_seed;
+}
+
+}  // namespace detail
+
+namespace detail {
+
+// unit_draw's step on a given state, with the generator's modulus,
+// multiplier and scale: the state a draw of this thread steps is looked up
+// once a variate by the library's generators, once a call by unit_draw.
+inline extended unit_draw_of(const RandomGenerator& generator, std::uint32_t& state) {
     // The product needs up to 47 bits.
-    const std::uint64_t product = std::uint64_t{multiplier} * shared_seed;
+    const std::uint64_t product = std::uint64_t{generator.multiplier} * state;
     // modulus never changes from 2^31 - 1; the general remainder stays for
     // anything else.
-    shared_seed = modulus == lehmer_modulus ? detail::remainder_of_lehmer_modulus(product)
-                                            : static_cast<std::uint32_t>(product % modulus);
-    return widen(shared_seed) * widen(scale);
+    state = generator.modulus == lehmer_modulus ? remainder_of_lehmer_modulus(product)
+                                                : static_cast<std::uint32_t>(product % generator.modulus);
+    return widen(state) * widen(generator.scale);
+}
+
+}  // namespace detail
+
+inline extended RandomGenerator::unit_draw() {
+    return detail::unit_draw_of(*this, detail::drawn_state());
 }
 
 // Uniform variates between two bounds, lower <= upper; one unit draw per
@@ -99,6 +139,7 @@ public:
     UniformGenerator(float first_bound, float second_bound);
     ~UniformGenerator() override;
 
+    using RandomGenerator::next;  // next(ReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
 

@@ -32,10 +32,12 @@ public:
     static constexpr result_type min() { return 1u; }
     static constexpr result_type max() { return lehmer_modulus - 1u; }
 
+    // (While RandomGenerator::next(LehmerEngine&) serves a caller's next(),
+    // the step is the engine's state lent to the thread, as unit_draw's.)
     result_type operator()() const noexcept {
-        RandomGenerator::shared_seed = detail::remainder_of_lehmer_modulus(std::uint64_t{lehmer_multiplier} *
-                                                                           RandomGenerator::shared_seed);
-        return RandomGenerator::shared_seed;
+        std::uint32_t& state = detail::drawn_state();
+        state = detail::remainder_of_lehmer_modulus(std::uint64_t{lehmer_multiplier} * state);
+        return state;
     }
 };
 

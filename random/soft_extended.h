@@ -15,6 +15,13 @@
 
 namespace kalmir::detail {
 
+class soft_extended;
+
+// The types an extended value mixes with as long double does, each by an
+// operator of its own: double, float and the integers.
+template <class T>
+concept mixes_with_extended = std::integral<T> || std::same_as<T, double> || std::same_as<T, float>;
+
 class KALMIR_EXPORT soft_extended {
 public:
     constexpr soft_extended() = default;  // +0
@@ -27,14 +34,19 @@ public:
     soft_extended(float value);   // NOLINT(google-explicit-constructor)
 
     // One rounding to nearest even from the exact value, as a store from an
-    // x87 register: subnormal results, overflow to infinity.
-    explicit operator double() const;
-    explicit operator float() const;
+    // x87 register: subnormal results, overflow to infinity. Implicit, as
+    // long double's (double d = generator.next(engine);); the mixed
+    // operators below keep them out of arithmetic and comparisons.
+    operator double() const;  // NOLINT(google-explicit-constructor)
+    operator float() const;   // NOLINT(google-explicit-constructor)
+
+    // Not zero (a NaN included), as a long double in a condition.
+    explicit operator bool() const { return (sign_exponent_ & 0x7FFFu) != 0 || significand_ != 0; }
 
     // Truncation toward zero, as static_cast of a long double; defined for
     // values whose integer part fits I.
     template <std::integral I>
-    explicit operator I() const {
+    requires(!std::same_as<I, bool>) explicit operator I() const {
         bool negative = false;
         const std::uint64_t magnitude = truncated_magnitude(negative);
         return static_cast<I>(negative ? 0u - magnitude : magnitude);
@@ -62,6 +74,71 @@ public:
     // -0 == +0; a NaN is unordered with everything, itself included.
     friend bool operator==(soft_extended a, soft_extended b) { return (a <=> b) == 0; }
     friend KALMIR_EXPORT std::partial_ordering operator<=>(soft_extended a, soft_extended b);
+
+    // Mixed with double, float and the integers: the other operand converted
+    // exactly, then one operation of the format, as long double mixes. One
+    // operator for each type, so that no built-in operator (through the
+    // conversions to double and float) is as good a match, nor the
+    // conversion of the other operand both ways.
+    template <mixes_with_extended T>
+    friend soft_extended operator+(soft_extended a, T b) {
+        return a + soft_extended(b);
+    }
+    template <mixes_with_extended T>
+    friend soft_extended operator+(T a, soft_extended b) {
+        return soft_extended(a) + b;
+    }
+    template <mixes_with_extended T>
+    friend soft_extended operator-(soft_extended a, T b) {
+        return a - soft_extended(b);
+    }
+    template <mixes_with_extended T>
+    friend soft_extended operator-(T a, soft_extended b) {
+        return soft_extended(a) - b;
+    }
+    template <mixes_with_extended T>
+    friend soft_extended operator*(soft_extended a, T b) {
+        return a * soft_extended(b);
+    }
+    template <mixes_with_extended T>
+    friend soft_extended operator*(T a, soft_extended b) {
+        return soft_extended(a) * b;
+    }
+    template <mixes_with_extended T>
+    friend soft_extended operator/(soft_extended a, T b) {
+        return a / soft_extended(b);
+    }
+    template <mixes_with_extended T>
+    friend soft_extended operator/(T a, soft_extended b) {
+        return soft_extended(a) / b;
+    }
+    // (The reversed comparisons follow from these.)
+    template <mixes_with_extended T>
+    friend bool operator==(soft_extended a, T b) {
+        return a == soft_extended(b);
+    }
+    template <mixes_with_extended T>
+    friend std::partial_ordering operator<=>(soft_extended a, T b) {
+        return a <=> soft_extended(b);
+    }
+    // d += x for a double, float or integer d: the operation in the format,
+    // then one conversion back, as with long double.
+    template <mixes_with_extended T>
+    requires(!std::same_as<T, bool>) friend T& operator+=(T& a, soft_extended b) {
+        return a = static_cast<T>(soft_extended(a) + b);
+    }
+    template <mixes_with_extended T>
+    requires(!std::same_as<T, bool>) friend T& operator-=(T& a, soft_extended b) {
+        return a = static_cast<T>(soft_extended(a) - b);
+    }
+    template <mixes_with_extended T>
+    requires(!std::same_as<T, bool>) friend T& operator*=(T& a, soft_extended b) {
+        return a = static_cast<T>(soft_extended(a) * b);
+    }
+    template <mixes_with_extended T>
+    requires(!std::same_as<T, bool>) friend T& operator/=(T& a, soft_extended b) {
+        return a = static_cast<T>(soft_extended(a) / b);
+    }
 
     soft_extended& operator+=(soft_extended b) { return *this = *this + b; }
     soft_extended& operator-=(soft_extended b) { return *this = *this - b; }

@@ -18,15 +18,17 @@
 
 namespace kalmir::detail {
 
-// unit_draw() of the generator: one step of shared_seed with the generator's
+// unit_draw() of the generator: one step of shared_seed (or of the state
+// lent to this thread, looked up once for the variate) with the generator's
 // modulus, multiplier and scale.
 class SharedUnits {
 public:
-    explicit SharedUnits(RandomGenerator& generator) : generator_(generator) {}
-    extended operator()() { return generator_.unit_draw(); }
+    explicit SharedUnits(RandomGenerator& generator) : generator_(generator), state_(drawn_state()) {}
+    extended operator()() { return unit_draw_of(generator_, state_); }
 
 private:
     RandomGenerator& generator_;
+    std::uint32_t& state_;
 };
 
 // One step of the engine, as the standard source's unit draw: state * 2^-31,
@@ -89,7 +91,7 @@ void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, s
 void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values);
 void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values);
 
-// The fill of the shared state (blocks.h). A generator whose modulus,
+// The fill of the shared state (fills.h). A generator whose modulus,
 // multiplier or scale was changed is served by one next() a draw, as the fill
 // promises; the standard source by the blocked path.
 template <class Generator>
@@ -101,7 +103,7 @@ void fill(Generator& generator, std::span<float> values) {
     blocked_fill(generator, RandomGenerator::shared_seed, values);
 }
 
-// The fill of an engine (blocks.h): the arithmetic runs on a copy of the
+// The fill of an engine (fills.h): the arithmetic runs on a copy of the
 // engine's state, which then becomes the engine's (a state of 1 to 2^31 - 2,
 // which seeding keeps as it is).
 template <class Generator>

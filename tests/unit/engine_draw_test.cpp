@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,34 @@ public:
     extended next(LehmerEngine& engine) override {
         return RandomGenerator::next(engine);  // NOLINT(bugprone-parent-virtual-call)
     }
+};
+
+// A caller's class on each generator of the library that overrides next()
+// alone, as 1.0 allowed: the generator's next(engine) finds it and draws its
+// next() from the engine.
+template <class Base>
+class NextOnly : public Base {
+public:
+    using Base::Base;
+    using Base::next;
+    extended next() override { return Base::next() * widen(2) + widen(1); }
+};
+
+// One that overrides both, its next(engine) calling the base's by name, as
+// the 2.0 documentation advised: that call draws the base's distribution.
+template <class Base>
+class NextAndEngineNext : public Base {
+public:
+    using Base::Base;
+    extended next() override { return Base::next() - widen(3); }
+    extended next(LehmerEngine& engine) override { return Base::next(engine) - widen(3); }
+};
+
+// One that overrides neither.
+template <class Base>
+class Renamed : public Base {
+public:
+    using Base::Base;
 };
 
 // One way of holding a generator: the reference's name and the draw through it.
@@ -106,7 +135,49 @@ std::vector<Generator> generators() {
         held<ShiftedExponentialGenerator, ExponentialGenerator, RandomGenerator>(
             "a consumer's on ExponentialGenerator", std::make_shared<ShiftedExponentialGenerator>(),
             {"ExponentialGenerator", "RandomGenerator"}),
+        held<NextOnly<UniformGenerator>, UniformGenerator, RandomGenerator>(
+            "next() alone on the uniform", std::make_shared<NextOnly<UniformGenerator>>(2.0f, 10.0f),
+            {"UniformGenerator", "RandomGenerator"}),
+        held<NextOnly<ExponentialGenerator>, ExponentialGenerator, RandomGenerator>(
+            "next() alone on the exponential", std::make_shared<NextOnly<ExponentialGenerator>>(10.0f),
+            {"ExponentialGenerator", "RandomGenerator"}),
+        held<NextOnly<NormalGenerator>, NormalGenerator, RandomGenerator>(
+            "next() alone on the normal", std::make_shared<NextOnly<NormalGenerator>>(10.0f, 2.0f),
+            {"NormalGenerator", "RandomGenerator"}),
+        held<NextOnly<ErlangGenerator>, ErlangGenerator, ExponentialGenerator, RandomGenerator>(
+            "next() alone on the Erlang", std::make_shared<NextOnly<ErlangGenerator>>(10.0f, std::int16_t{3}),
+            {"ErlangGenerator", "ExponentialGenerator", "RandomGenerator"}),
+        held<NextOnly<ConstantGenerator>, ConstantGenerator, RandomGenerator>(
+            "next() alone on the constant", std::make_shared<NextOnly<ConstantGenerator>>(2.5f),
+            {"ConstantGenerator", "RandomGenerator"}),
+        held<NextAndEngineNext<ExponentialGenerator>, ExponentialGenerator, RandomGenerator>(
+            "both on the exponential", std::make_shared<NextAndEngineNext<ExponentialGenerator>>(10.0f),
+            {"ExponentialGenerator", "RandomGenerator"}),
+        held<NextAndEngineNext<ErlangGenerator>, ErlangGenerator, ExponentialGenerator, RandomGenerator>(
+            "both on the Erlang",
+            std::make_shared<NextAndEngineNext<ErlangGenerator>>(10.0f, std::int16_t{3}),
+            {"ErlangGenerator", "ExponentialGenerator", "RandomGenerator"}),
+        held<NextAndEngineNext<NormalGenerator>, NormalGenerator, RandomGenerator>(
+            "both on the normal", std::make_shared<NextAndEngineNext<NormalGenerator>>(10.0f, 2.0f),
+            {"NormalGenerator", "RandomGenerator"}),
+        held<Renamed<ErlangGenerator>, ErlangGenerator, ExponentialGenerator, RandomGenerator>(
+            "neither on the Erlang", std::make_shared<Renamed<ErlangGenerator>>(10.0f, std::int16_t{3}),
+            {"ErlangGenerator", "ExponentialGenerator", "RandomGenerator"}),
+        held<Renamed<UniformGenerator>, UniformGenerator, RandomGenerator>(
+            "neither on the uniform", std::make_shared<Renamed<UniformGenerator>>(2.0f, 10.0f),
+            {"UniformGenerator", "RandomGenerator"}),
     };
+}
+
+// The figure: a class on the exponential that adds 1 in next() alone
+// draws that next() from an engine, not the exponential.
+TEST(EngineDraw, ACallersNextOnlyClassOnAGeneratorDrawsItsNextFromAnEngine) {
+    NextOnly<ExponentialGenerator> twice_plus_one(10.0f);
+    ExponentialGenerator plain(10.0f);
+    LehmerEngine engine(5);
+    LehmerEngine plain_engine(5);
+    EXPECT_TRUE(twice_plus_one.next(engine) == plain.next(plain_engine) * widen(2) + widen(1));
+    EXPECT_EQ(engine, plain_engine);
 }
 
 const std::uint64_t seeds[] = {1u, 3u, 42u, 16807u, 2147483646u, 1084121719u};
@@ -291,6 +362,164 @@ TEST(ReplicationEngine, RefusesTheReplicationsReplicationEngineRefuses) {
     EXPECT_EQ(last.engine(), replication_engine(1, 126, 1u << 24));
     EXPECT_EQ(last.index(), 126u);
     EXPECT_EQ(last.length(), 1u << 24);
+}
+
+// A generator whose engine draw takes 3 states and then throws: the
+// replication is as it was, the exception passes on, and the length still
+// holds: a replication of 5 draws then gives 5 exponentials and refuses the
+// sixth.
+TEST(ReplicationEngine, AGeneratorThatThrowsLeavesTheReplicationAsItWas) {
+    class ThreeThenThrow : public RandomGenerator {
+    public:
+        using RandomGenerator::next;
+        extended next() override { return unit_draw(); }
+        extended next(LehmerEngine& engine) override {
+            engine();
+            engine();
+            engine();
+            throw std::runtime_error("no variate");
+        }
+    };
+    ThreeThenThrow throwing;
+    ExponentialGenerator exponential(10.0f);
+    ReplicationEngine replication(42, 2, 5);
+    const ReplicationEngine before = replication;
+    EXPECT_THROW(replication.draw(throwing), std::runtime_error);
+    EXPECT_THROW(throwing.next(replication), std::runtime_error);
+    EXPECT_EQ(replication, before);
+    EXPECT_EQ(replication.used(), 0u);
+    LehmerEngine plain = replication_engine(42, 2, 5);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(replication.draw(exponential) == exponential.next(plain)) << i;
+    EXPECT_EQ(replication.used(), 5u);
+    EXPECT_THROW(replication.draw(exponential), std::out_of_range);
+}
+
+// generator.next(replication) is replication.draw(generator), for every
+// generator however it is held: the same variates, counted and checked.
+TEST(ReplicationEngine, GeneratorsDrawFromItAsFromAnEngine) {
+    for (const Generator& generator : generators()) {
+        ReplicationEngine by_draw(9, 1, 50);
+        ReplicationEngine by_next(9, 1, 50);
+        for (int i = 0;; ++i) {
+            bool drawn = true;
+            extended expected{};
+            try {
+                expected = by_draw.draw(*generator.object);
+            } catch (const std::out_of_range&) {
+                drawn = false;
+            }
+            if (!drawn) {
+                EXPECT_THROW(generator.object->next(by_next), std::out_of_range) << generator.name;
+                EXPECT_EQ(by_next, by_draw) << generator.name;
+                break;
+            }
+            ASSERT_TRUE(generator.object->next(by_next) == expected) << generator.name << ", " << i;
+            ASSERT_EQ(by_next, by_draw) << generator.name;
+            if (i == 60) break;  // the constant draws nothing
+        }
+    }
+    // Through a concrete generator's own type too.
+    NormalGenerator normal(0.0f, 1.0f);
+    ReplicationEngine replication(3, 0, 1000);
+    LehmerEngine plain = replication_engine(3, 0, 1000);
+    EXPECT_TRUE(normal.next(replication) == normal.next(plain));
+    EXPECT_EQ(replication.engine(), plain);
+}
+
+// The message of a refused variate names the replication's index, its
+// length, the draws made and the draws the variate took.
+TEST(ReplicationEngine, NamesTheOverrunInItsMessage) {
+    ErlangGenerator erlang(1.0f, std::int16_t{4});
+    ReplicationEngine replication(5, 3, 10);
+    replication.draw(erlang);
+    replication.draw(erlang);
+    try {
+        replication.draw(erlang);
+        FAIL() << "the third Erlang variate of order 4 fits in 10 draws";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(),
+                     "kalmir::ReplicationEngine: replication 3, of length 10 draws, 8 draws made: "
+                     "refused a variate that took 4 draws");
+    }
+    for (int i = 0; i < 2; ++i) replication();
+    try {
+        replication();
+        FAIL() << "draw 11 of 10";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(),
+                     "kalmir::ReplicationEngine: replication 3, of length 10 draws, 10 draws made: "
+                     "refused a variate that took 1 draw");
+    }
+}
+
+// The start, == and the text form: a checkpoint keeps the whole state (the
+// draws made included), and a replication read back goes on as the one
+// written would.
+TEST(ReplicationEngine, RoundTripsItsWholeStateAndComparesIt) {
+    ReplicationEngine replication(42, 7, 1000);
+    EXPECT_EQ(replication.start(), replication_engine(42, 7, 1000));
+    NormalGenerator normal(0.0f, 1.0f);
+    for (int i = 0; i < 13; ++i) replication.draw(normal);
+    EXPECT_EQ(replication.start(), replication_engine(42, 7, 1000));
+    EXPECT_NE(replication, ReplicationEngine(42, 7, 1000));
+
+    std::ostringstream out;
+    out << replication;
+    EXPECT_EQ(out.str(), std::to_string(replication_engine(42, 7, 1000).state()) + " 7 1000 " +
+                             std::to_string(replication.used()));
+    std::istringstream in(out.str());
+    ReplicationEngine read(1, 0, 1);
+    in >> read;
+    ASSERT_FALSE(in.fail());
+    EXPECT_EQ(read, replication);
+    EXPECT_EQ(read.engine(), replication.engine());
+    EXPECT_TRUE(read.draw(normal) == replication.draw(normal));
+
+    // Each field counts in ==.
+    const ReplicationEngine base(42, 7, 1000);
+    ReplicationEngine one_draw(42, 7, 1000);
+    one_draw();
+    EXPECT_EQ(base, ReplicationEngine(42, 7, 1000));
+    EXPECT_NE(base, one_draw);
+    EXPECT_NE(base, ReplicationEngine(43, 7, 1000));
+    EXPECT_NE(base, ReplicationEngine(42, 6, 1000));
+    EXPECT_NE(base, ReplicationEngine(42, 7, 999));
+}
+
+// A text that is not a replication's state: failbit, the replication as it
+// was.
+TEST(ReplicationEngine, RejectsATextThatIsNotItsState) {
+    const char* const table[] = {
+        "",
+        "16807 0 10",            // a field missing
+        "0 0 10 0",              // start 0
+        "2147483647 0 10 0",     // start past the states
+        "16807 0 0 0",           // length 0
+        "16807 0 10 11",         // more draws than the length
+        "16807 127 16777216 0",  // past the period
+        "16807 0 10 -1",
+        "16807 0 10 1x",
+        "16807,0,10,1",
+        "16807 0 10 99999999999999999999",
+    };
+    for (const char* text : table) {
+        std::istringstream in(text);
+        ReplicationEngine replication(5, 1, 20);
+        replication();
+        const ReplicationEngine before = replication;
+        in >> replication;
+        EXPECT_TRUE(in.fail()) << '"' << text << '"';
+        EXPECT_EQ(replication, before) << '"' << text << '"';
+    }
+    std::istringstream spaced("  16807\t0\n10 3 next");
+    ReplicationEngine read(5, 1, 20);
+    spaced >> read;
+    ASSERT_FALSE(spaced.fail());
+    EXPECT_EQ(read.start(), LehmerEngine(16807));
+    EXPECT_EQ(read.used(), 3u);
+    std::string rest;
+    spaced >> rest;
+    EXPECT_EQ(rest, "next");
 }
 
 }  // namespace

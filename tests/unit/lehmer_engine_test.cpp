@@ -9,6 +9,7 @@
 #include <functional>
 #include <iomanip>
 #include <limits>
+#include <locale>
 #include <random>
 #include <span>
 #include <sstream>
@@ -168,6 +169,72 @@ TEST(LehmerEngine, WritesAndReadsTheTextFormOfMinstdRand0) {
     }
 }
 
+// A locale that groups digits in threes with a dot, as many do: no locale
+// package needed.
+struct GroupingDots : std::numpunct<char> {
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// The text forms are digits only under any locale: a stream that groups
+// digits writes what the classic locale writes, each reader takes it back,
+// and std::minstd_rand0's text still reads into an engine and back.
+TEST(LehmerEngine, TextFormsAreDigitsOnlyUnderAGroupingLocale) {
+    const std::locale grouping(std::locale::classic(), new GroupingDots);
+    {
+        std::ostringstream check;
+        check.imbue(grouping);
+        check << 1760444247u;
+        ASSERT_EQ(check.str(), "1.760.444.247");  // the facet groups
+    }
+    for (const std::uint64_t seed : seeds) {
+        LehmerEngine engine(seed);
+        engine.discard(1000);
+        std::minstd_rand0 reference(static_cast<std::minstd_rand0::result_type>(seed));
+        reference.discard(1000);
+        std::ostringstream classic;
+        classic << engine;
+        std::ostringstream grouped;
+        grouped.imbue(grouping);
+        grouped << std::setw(14) << engine;
+        EXPECT_EQ(grouped.str(), classic.str() + std::string(14 - classic.str().size(), ' ')) << seed;
+
+        std::istringstream from_grouped(grouped.str());
+        from_grouped.imbue(grouping);
+        LehmerEngine read;
+        from_grouped >> read;
+        EXPECT_FALSE(from_grouped.fail()) << grouped.str();
+        EXPECT_EQ(read, engine);
+
+        std::ostringstream theirs;  // the standard engine's text, in the classic locale
+        theirs << reference;
+        std::istringstream to_engine(theirs.str());
+        to_engine.imbue(grouping);
+        LehmerEngine from_reference;
+        to_engine >> from_reference;
+        EXPECT_EQ(from_reference, engine);
+        std::istringstream back(grouped.str());
+        std::minstd_rand0 read_reference;
+        back >> read_reference;
+        EXPECT_EQ(read_reference, reference);
+
+        ReplicationEngine replication(seed, 3, 100000);
+        for (int i = 0; i < 7; ++i) replication();
+        std::ostringstream replication_classic;
+        replication_classic << replication;
+        std::ostringstream replication_grouped;
+        replication_grouped.imbue(grouping);
+        replication_grouped << replication;
+        EXPECT_EQ(replication_grouped.str(), replication_classic.str());
+        std::istringstream replication_in(replication_grouped.str());
+        replication_in.imbue(grouping);
+        ReplicationEngine read_replication(1, 0, 1);
+        replication_in >> read_replication;
+        EXPECT_FALSE(replication_in.fail()) << replication_grouped.str();
+        EXPECT_EQ(read_replication, replication);
+    }
+}
+
 TEST(LehmerEngine, ReadsAStateFollowedByWhiteSpaceOrTheEnd) {
     struct Case {
         const char* text;
@@ -319,6 +386,79 @@ TEST(LehmerEngine, EnginesOnePerThreadDrawWithoutRaces) {
     for (std::thread& worker : workers) worker.join();
     for (std::size_t t = 0; t < threads; ++t) EXPECT_EQ(together[t], alone[t]) << "thread " << t;
     EXPECT_EQ(RandomGenerator::shared_seed, shared_before);
+}
+
+// A caller's classes as 1.0 wrote them, overriding next() alone: one on the
+// base, drawing through unit_draw and SharedSeedEngine, and one on a concrete
+// generator. Each thread draws through next(engine) and a replication from
+// engines of its own, with one object of each class for all the threads,
+// while this thread draws from the shared state: every thread's variates are
+// those it draws alone, the shared state's too, and under ThreadSanitizer the
+// run shows no race (a loan of the shared state would race with this
+// thread's draws).
+class SumOfTwo : public RandomGenerator {
+public:
+    using RandomGenerator::next;
+    extended next() override { return unit_draw() + widen(SharedSeedEngine{}()); }
+};
+class ShiftedExponential : public ExponentialGenerator {
+public:
+    ShiftedExponential() : ExponentialGenerator(10.0f) {}
+    extended next() override { return ExponentialGenerator::next() + widen(1); }
+};
+
+TEST(LehmerEngine, ACallersNextOnlyClassesDrawFromEnginesOnePerThreadWithoutRaces) {
+#ifdef KALMIR_EMULATOR_STARTS_NO_THREADS
+    GTEST_SKIP() << "this emulator hangs in starting a thread";
+#endif
+    constexpr int threads = 4;
+    constexpr std::size_t draws = 6000;
+    SumOfTwo sum;
+    ShiftedExponential shifted;
+    auto run = [&](int replication, std::vector<extended>& out) {
+        const auto index = static_cast<std::uint64_t>(replication);
+        LehmerEngine engine = replication_engine(11, index, 1u << 20);
+        ReplicationEngine checked(12, index, 1u << 20);
+        RandomGenerator& shifted_as_base = shifted;
+        out.clear();
+        for (std::size_t i = 0; i < draws; ++i) {
+            out.push_back(i % 3 == 0 ? sum.next(engine) : shifted_as_base.next(engine));
+            out.push_back(checked.draw(i % 2 == 0 ? static_cast<RandomGenerator&>(sum) : shifted));
+        }
+        out.push_back(widen(engine.state()));
+        out.push_back(widen(checked.engine().state()));
+        out.push_back(widen(static_cast<std::uint32_t>(checked.used())));
+    };
+    auto shared_draws = [&](std::vector<extended>& out) {
+        out.clear();
+        for (std::size_t i = 0; i < 4 * draws; ++i) out.push_back(i % 2 == 0 ? sum.next() : shifted.next());
+    };
+    std::array<std::vector<extended>, threads> alone;
+    for (int t = 0; t < threads; ++t) run(t, alone[static_cast<std::size_t>(t)]);
+    seed_shared_state(99);
+    std::vector<extended> shared_alone;
+    shared_draws(shared_alone);
+
+    // The variates from the engines are those of each class's next() from
+    // the engine's state.
+    {
+        LehmerEngine engine = replication_engine(11, 0, 1u << 20);
+        RandomGenerator::shared_seed = engine.state();
+        EXPECT_TRUE(sum.next() == alone[0][0]);
+        EXPECT_TRUE(shifted.next() == alone[0][2]);
+    }
+
+    seed_shared_state(99);
+    std::array<std::vector<extended>, threads> together;
+    std::vector<extended> shared_together;
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(run, t, std::ref(together[static_cast<std::size_t>(t)]));
+    shared_draws(shared_together);
+    for (std::thread& worker : workers) worker.join();
+    for (std::size_t t = 0; t < threads; ++t) EXPECT_TRUE(together[t] == alone[t]) << "thread " << t;
+    EXPECT_TRUE(shared_together == shared_alone);
 }
 
 }  // namespace
