@@ -151,12 +151,24 @@ extended ConstantGenerator::next(LehmerEngine& /*engine*/) {
 
 namespace detail {
 
-void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
+namespace {
+
+template <class Value>
+void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<Value> values) {
     // The logarithm's argument is to_double(unit_draw()), which unit_value
     // gives exactly; the product stays in extended precision, as in next().
     const extended minus_mean = -widen(generator.mean);
     StateBlocks states(state);
-    for (float& value : values) value = to_single(minus_mean * log_of(unit_value(states.next())));
+    for (Value& value : values) value = rounded<Value>(minus_mean * log_of(unit_value(states.next())));
+}
+
+}  // namespace
+
+void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    exponential_fill(generator, state, values);
+}
+void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<double> values) {
+    exponential_fill(generator, state, values);
 }
 
 // The points of a block of states that the polar method accepts, found
@@ -196,7 +208,10 @@ struct AcceptedPoints {
     }
 };
 
-void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
+namespace {
+
+template <class Value>
+void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<Value> values) {
     // First the accepted points of up to 128 variates, then the logarithms of
     // their s in a pass of their own, then the factors: no step waits on the
     // previous variate's.
@@ -210,9 +225,18 @@ void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::s
         points.find(states, run);
         for (std::size_t i = 0; i < run; ++i) logs[i] = detail::ln(static_cast<double>(points.ss[i]));
         for (std::size_t i = 0; i < run; ++i) {
-            values[at + i] = to_single(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
+            values[at + i] = rounded<Value>(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
         }
     }
+}
+
+}  // namespace
+
+void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    normal_fill(generator, state, values);
+}
+void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<double> values) {
+    normal_fill(generator, state, values);
 }
 
 std::size_t fill_attempts(const NormalGenerator& generator, std::uint32_t from, std::span<float> values) {
@@ -242,19 +266,31 @@ std::size_t fill_attempts(const NormalGenerator& generator, std::uint32_t from, 
     return given;
 }
 
-void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
+namespace {
+
+template <class Value>
+void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<Value> values) {
     // As next(), with the logarithm's argument as in the exponential fill; the
     // sums of successive variates are independent chains.
     const float w = to_single(widen(generator.mean) / widen(generator.order));
     const extended minus_w = -widen(w);
     StateBlocks states(state);
-    for (float& value : values) {
+    for (Value& value : values) {
         float sum = 0.0f;
         for (std::int16_t stage = 0; stage < generator.order; ++stage) {
             sum = add_to_single(sum, minus_w * log_of(unit_value(states.next())));
         }
-        value = sum;
+        value = rounded<Value>(widen(sum));
     }
+}
+
+}  // namespace
+
+void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    erlang_fill(generator, state, values);
+}
+void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<double> values) {
+    erlang_fill(generator, state, values);
 }
 
 namespace {
@@ -278,11 +314,82 @@ std::size_t fill_attempts(const ErlangGenerator& generator, std::uint32_t from, 
 
 template void fill(ExponentialGenerator& generator, std::span<float> values);
 template void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(ExponentialGenerator& generator, std::span<double> values);
+template void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<double> values);
 template void fill(NormalGenerator& generator, std::span<float> values);
 template void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(NormalGenerator& generator, std::span<double> values);
+template void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<double> values);
 template void fill(ErlangGenerator& generator, std::span<float> values);
 template void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(ErlangGenerator& generator, std::span<double> values);
+template void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<double> values);
 
 }  // namespace detail
+
+void ExponentialGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void ExponentialGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void ExponentialGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void ExponentialGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void NormalGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void NormalGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void NormalGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void NormalGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void ErlangGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void ErlangGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void ErlangGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void ErlangGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void ConstantGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    for (float& v : values) v = detail::rounded<float>(widen(value));
+}
+void ConstantGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    for (float& v : values) v = detail::rounded<float>(widen(value));
+}
+void ConstantGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    for (double& v : values) v = detail::rounded<double>(widen(value));
+}
+void ConstantGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    for (double& v : values) v = detail::rounded<double>(widen(value));
+}
 
 }  // namespace kalmir

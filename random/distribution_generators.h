@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "export.h"
 #include "lehmer_engine.h"
@@ -28,6 +29,11 @@ public:
 
     extended next() override;
     extended next(LehmerEngine& engine) override;
+
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
 
     float mean;
 };
@@ -46,6 +52,11 @@ public:
     extended next() override;
     extended next(LehmerEngine& engine) override;
 
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
+
     float mean;
     float std_dev;
 };
@@ -61,6 +72,11 @@ public:
     extended next() override;
     extended next(LehmerEngine& engine) override;
 
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
+
     std::int16_t order;  // >= 1
 };
 
@@ -72,6 +88,11 @@ public:
 
     extended next() override;
     extended next(LehmerEngine& engine) override;
+
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
 
     float value;  // > 0
 };

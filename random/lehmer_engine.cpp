@@ -234,4 +234,65 @@ extended ReplicationEngine::draw(RandomGenerator& generator) {
     return variate;
 }
 
+namespace {
+
+// The draws from `from` to `to`: a walk of the steps while they are few, the
+// distance (a few microseconds) beyond.
+std::uint64_t draws_between(const LehmerEngine& from, const LehmerEngine& to) {
+    constexpr std::uint64_t walked = 2048;
+    LehmerEngine walk = from;
+    for (std::uint64_t draws = 0; draws < walked; ++draws) {
+        if (walk == to) return draws;
+        walk();
+    }
+    return to - from;
+}
+
+// Fills values from the engine in runs, counting each run's draws, which the
+// distance gives modulo the period: a run is sized to take about 2^24 draws,
+// far below it. Returns the draws, or, as soon as they pass `left`, a count
+// above it.
+template <class Value>
+std::uint64_t counted_fill(RandomGenerator& generator, LehmerEngine& engine, std::span<Value> values,
+                           std::uint64_t left) {
+    constexpr std::size_t longest_run = std::size_t{1} << 20;
+    constexpr std::uint64_t run_draws = std::uint64_t{1} << 24;
+    std::uint64_t draws = 0;
+    std::size_t run = 4096;
+    for (std::size_t at = 0; at < values.size();) {
+        const std::size_t count = values.size() - at < run ? values.size() - at : run;
+        const LehmerEngine before = engine;
+        generator.fill(engine, values.subspan(at, count));
+        const std::uint64_t taken = draws_between(before, engine);
+        draws += taken;
+        if (draws > left) return draws;
+        at += count;
+        const std::uint64_t sized = taken == 0 ? longest_run : count * run_draws / taken;
+        run = sized < 1 ? 1 : sized > longest_run ? longest_run : static_cast<std::size_t>(sized);
+    }
+    return draws;
+}
+
+}  // namespace
+
+void ReplicationEngine::fill(RandomGenerator& generator, std::span<float> values) {
+    const LehmerEngine before = engine_;
+    const std::uint64_t draws = counted_fill(generator, engine_, values, length_ - used_);
+    if (draws > length_ - used_) {
+        engine_ = before;
+        overrun();
+    }
+    used_ += draws;
+}
+
+void ReplicationEngine::fill(RandomGenerator& generator, std::span<double> values) {
+    const LehmerEngine before = engine_;
+    const std::uint64_t draws = counted_fill(generator, engine_, values, length_ - used_);
+    if (draws > length_ - used_) {
+        engine_ = before;
+        overrun();
+    }
+    used_ += draws;
+}
+
 }  // namespace kalmir

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <type_traits>
 
 #include "export.h"
@@ -191,6 +192,15 @@ public:
     // the variate dropped and the engine left where it was before it. The
     // check steps a copy of the state once a draw the variate took.
     extended draw(RandomGenerator& generator);
+
+    // values[i] is the i-th of values.size() successive draw(generator)
+    // calls, rounded once to the span's type, as generator.fill(engine,
+    // values) gives it; the draws are counted as draw counts them. All or
+    // nothing: where the whole fill would take a draw past the length it
+    // throws std::out_of_range, the replication (its engine and used())
+    // left as it was before the call and the contents of values unspecified.
+    void fill(RandomGenerator& generator, std::span<float> values);
+    void fill(RandomGenerator& generator, std::span<double> values);
 
     std::uint64_t used() const noexcept { return used_; }  // draws made
     std::uint64_t length() const noexcept { return length_; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 
 #include "export.h"
 #include "precision.h"
@@ -44,6 +45,21 @@ public:
     // one that declares only next() writes `using RandomGenerator::next;` to
     // call next(engine) on its own type.
     virtual extended next(LehmerEngine& engine);
+
+    // Fills: values[i] is what the i-th of values.size() successive calls of
+    // next() (or next(engine)) would give, rounded once from the extended
+    // value to the span's type (to_single, to_double), and the shared state
+    // (or the engine) is left where those calls would leave it. The
+    // library's generators compute a block of states ahead and their
+    // variates side by side, many times faster than a call a variate; a
+    // replication fills through ReplicationEngine::fill. The default, for a
+    // generator of the caller's own, calls next() (next(engine)) in turn;
+    // the library's generators take it too for a class derived from them,
+    // which may draw otherwise. Virtual, as next() is.
+    virtual void fill(std::span<float> values);
+    virtual void fill(std::span<double> values);
+    virtual void fill(LehmerEngine& engine, std::span<float> values);
+    virtual void fill(LehmerEngine& engine, std::span<double> values);
 
     // Advances shared_seed by one step; returns the new state times scale,
     // which is exactly state * 2^-31. Defined below, so that every draw can
@@ -101,6 +117,11 @@ public:
 
     extended next() override;
     extended next(LehmerEngine& engine) override;
+
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
 
     float lower;
     float upper;
