@@ -273,25 +273,33 @@ std::uint64_t counted_fill(RandomGenerator& generator, LehmerEngine& engine, std
     return draws;
 }
 
+// A fill that throws (a caller's generator may) leaves the engine too as it
+// was before the call.
+template <class Value>
+std::uint64_t counted_fill_or_restore(RandomGenerator& generator, LehmerEngine& engine,
+                                      std::span<Value> values, std::uint64_t left) {
+    const LehmerEngine before = engine;
+    try {
+        const std::uint64_t draws = counted_fill(generator, engine, values, left);
+        if (draws > left) engine = before;
+        return draws;
+    } catch (...) {
+        engine = before;
+        throw;
+    }
+}
+
 }  // namespace
 
 void ReplicationEngine::fill(RandomGenerator& generator, std::span<float> values) {
-    const LehmerEngine before = engine_;
-    const std::uint64_t draws = counted_fill(generator, engine_, values, length_ - used_);
-    if (draws > length_ - used_) {
-        engine_ = before;
-        overrun();
-    }
+    const std::uint64_t draws = counted_fill_or_restore(generator, engine_, values, length_ - used_);
+    if (draws > length_ - used_) overrun();
     used_ += draws;
 }
 
 void ReplicationEngine::fill(RandomGenerator& generator, std::span<double> values) {
-    const LehmerEngine before = engine_;
-    const std::uint64_t draws = counted_fill(generator, engine_, values, length_ - used_);
-    if (draws > length_ - used_) {
-        engine_ = before;
-        overrun();
-    }
+    const std::uint64_t draws = counted_fill_or_restore(generator, engine_, values, length_ - used_);
+    if (draws > length_ - used_) overrun();
     used_ += draws;
 }
 

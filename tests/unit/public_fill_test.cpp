@@ -245,6 +245,34 @@ TEST(PublicFill, AReplicationFillsAllOrNothing) {
     }
 }
 
+// A caller's generator whose draw throws in the middle of a fill: the
+// exception passes, and the replication is as it was before the fill.
+class FailingAfter : public RandomGenerator {
+public:
+    explicit FailingAfter(int draws) : left_(draws) {}
+    extended next() override { return unit_draw(); }
+    extended next(LehmerEngine& engine) override {
+        if (left_-- == 0) throw std::runtime_error("the caller's draw failed");
+        return widen(engine()) * widen(0x1p-31f);
+    }
+
+private:
+    int left_;
+};
+
+TEST(PublicFill, AReplicationIsLeftAloneByAFillThatThrows) {
+    ReplicationEngine replication(5, 1, 100000);
+    ExponentialGenerator exponential(1.0f);
+    std::vector<double> values(10);
+    replication.fill(exponential, std::span<double>(values));
+    const LehmerEngine engine = replication.engine();
+    FailingAfter failing(5000);  // past the first run of 4096 values
+    std::vector<double> many(6000);
+    EXPECT_THROW(replication.fill(failing, std::span<double>(many)), std::runtime_error);
+    EXPECT_EQ(replication.engine(), engine);
+    EXPECT_EQ(replication.used(), 10u);
+}
+
 // A normal's draws are counted as they come: a replication of exactly the
 // draws a fill takes makes it, one draw fewer refuses it.
 TEST(PublicFill, AReplicationCountsTheNormalsDraws) {
