@@ -446,7 +446,9 @@ inline bool two_stage_lane(double x, double& result) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const Parts p = normal_parts(bits);
     const bool decided = two_stage(p, result);
-    return !(positive_normal(bits) & (first_high(p) != 0) & decided);
+    // The three tests combined as integers, without the branches of &&.
+    const unsigned taken = unsigned{positive_normal(bits)} & unsigned{first_high(p) != 0} & unsigned{decided};
+    return taken == 0;
 }
 
 // The pass of ln_each over up to lane_block inputs: the results two_stage
