@@ -446,9 +446,16 @@ inline bool two_stage_lane(double x, double& result) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const Parts p = normal_parts(bits);
     const bool decided = two_stage(p, result);
-    // The three tests combined as integers, without the branches of &&.
-    const unsigned taken = unsigned{positive_normal(bits)} & unsigned{first_high(p) != 0} & unsigned{decided};
-    return taken == 0;
+    // The three tests combined by &, without the branches of && that would
+    // keep the loop out of the lanes (Clang warns of & between bools).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wbitwise-instead-of-logical"
+#endif
+    return !(positive_normal(bits) & (first_high(p) != 0) & decided);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 }
 
 // The pass of ln_each over up to lane_block inputs: the results two_stage
