@@ -150,13 +150,16 @@ template <class Value>
 void uniform_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<Value> values) {
     const extended range = widen(generator.upper) - widen(generator.lower);
     const extended low = widen(generator.lower);
-    const extended unit_scale = widen(0x1p-31f);
+    // state * 2^-31 * range is state * (range * 2^-31), both products exact
+    // but the one rounding: 2^-31 only moves the exponent, which the extended
+    // format's range holds for any float range. One multiplication a value.
+    const extended scaled_range = range * widen(0x1p-31f);
     StateBlocks states(state);
     for (std::size_t at = 0; at < values.size();) {
         const std::span<const std::uint32_t> ahead = states.ahead();
         const std::size_t run = values.size() - at < ahead.size() ? values.size() - at : ahead.size();
         for (std::size_t i = 0; i < run; ++i)
-            values[at + i] = rounded<Value>(widen(ahead[i]) * unit_scale * range + low);
+            values[at + i] = rounded<Value>(widen(ahead[i]) * scaled_range + low);
         states.take(run);
         at += run;
     }
