@@ -45,11 +45,24 @@ void latency(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(draws.size()));
 }
 
+// ln_each over the same draws, several in the lanes at once.
+void throughput_each(benchmark::State& state) {
+    const auto& draws = unit_draws();
+    std::vector<double> logs(draws.size());
+    for (auto _ : state) {
+        kalmir::detail::ln_each(draws, logs);
+        benchmark::DoNotOptimize(logs.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(draws.size()));
+}
+
 double std_log(double x) {
     return std::log(x);
 }
 
 BENCHMARK(throughput<kalmir::detail::ln>)->Name("BM_log_throughput/kalmir_ln");
+BENCHMARK(throughput_each)->Name("BM_log_throughput/kalmir_ln_each");
 BENCHMARK(throughput<std_log>)->Name("BM_log_throughput/std_log");
 BENCHMARK(latency<kalmir::detail::ln>)->Name("BM_log_latency/kalmir_ln");
 BENCHMARK(latency<std_log>)->Name("BM_log_latency/std_log");

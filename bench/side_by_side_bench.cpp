@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "random/distribution_generators.h"
 #include "random/internal/fills.h"
@@ -96,6 +98,25 @@ void BM_kalmir_fill(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The public fill from an engine of 10^6 values of float or double, as a
+// simulation (and scripts/compare-numpy, beside numpy's fills of the same
+// count) calls it. Seconds a variate in per_variate.
+template <class Kind, class Real>
+void BM_public_fill(benchmark::State& state) {
+    constexpr std::size_t count = 1000000;
+    auto generator = Kind::make();
+    LehmerEngine engine(1);
+    std::vector<Real> values(count);
+    for (auto _ : state) {
+        generator.fill(engine, std::span<Real>(values));
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_variate"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * double{count},
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 template <class Kind, class Engine, class Real>
 void BM_std(benchmark::State& state) {
     Engine engine(1);
@@ -107,6 +128,8 @@ void BM_std(benchmark::State& state) {
     BENCHMARK_TEMPLATE(BM_kalmir_next, Kind);                    \
     BENCHMARK_TEMPLATE(BM_kalmir_next_engine, Kind);             \
     BENCHMARK_TEMPLATE(BM_kalmir_fill, Kind);                    \
+    BENCHMARK_TEMPLATE(BM_public_fill, Kind, float);             \
+    BENCHMARK_TEMPLATE(BM_public_fill, Kind, double);            \
     BENCHMARK_TEMPLATE(BM_std, Kind, std::minstd_rand0, float);  \
     BENCHMARK_TEMPLATE(BM_std, Kind, std::minstd_rand0, double); \
     BENCHMARK_TEMPLATE(BM_std, Kind, std::mt19937, float);       \

@@ -161,12 +161,63 @@ extended ConstantGenerator::next(LehmerEngine& engine) {
 
 namespace detail {
 
-void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
-    // The logarithm's argument is to_double(unit_draw()), which unit_value
-    // gives exactly; the product stays in extended precision, as in next().
+namespace {
+
+// The logarithms of the unit draws of successive states, computed a block at
+// a time by ln_each (several in the lanes at once), and no more of them than
+// the fill wants: a state counts as taken when its logarithm is.
+class UnitLogs {
+public:
+    // logs_ is written before it is read, a block at a time (refill).
+    // cppcheck-suppress uninitMemberVar
+    UnitLogs(StateBlocks& states, std::uint64_t wanted) : states_(states), wanted_(wanted) {}
+    ~UnitLogs() {
+        if (at_ != 0) states_.take(at_);
+    }
+    UnitLogs(const UnitLogs&) = delete;
+    UnitLogs& operator=(const UnitLogs&) = delete;
+
+    // ln of the next state's unit draw, to_double(unit_draw()) exactly as
+    // unit_value gives it: the value of log_of(unit_draw()) in next().
+    double next() {
+        if (at_ == count_) refill();
+        return logs_[at_++];
+    }
+
+private:
+    void refill() {
+        if (at_ != 0) states_.take(at_);
+        const std::span<const std::uint32_t> ahead = states_.ahead();
+        count_ = ahead.size() < wanted_ ? ahead.size() : static_cast<std::size_t>(wanted_);
+        wanted_ -= count_;
+        for (std::size_t i = 0; i < count_; ++i) logs_[i] = unit_value(ahead[i]);
+        ln_each(std::span<const double>(logs_, count_), std::span<double>(logs_, count_));
+        at_ = 0;
+    }
+
+    StateBlocks& states_;
+    std::uint64_t wanted_;
+    double logs_[StateBlocks::size];
+    std::size_t at_ = 0;
+    std::size_t count_ = 0;
+};
+
+template <class Value>
+void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+    // The product stays in extended precision, as in next().
     const extended minus_mean = -widen(generator.mean);
     StateBlocks states(state);
-    for (float& value : values) value = to_single(minus_mean * log_of(unit_value(states.next())));
+    UnitLogs logs(states, values.size());
+    for (Value& value : values) value = rounded<Value>(minus_mean * widen(logs.next()));
+}
+
+}  // namespace
+
+void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    exponential_fill(generator, state, values);
+}
+void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<double> values) {
+    exponential_fill(generator, state, values);
 }
 
 // The points of a block of states that the polar method accepts, found
@@ -206,7 +257,10 @@ struct AcceptedPoints {
     }
 };
 
-void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
+namespace {
+
+template <class Value>
+void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<Value> values) {
     // First the accepted points of up to 128 variates, then the logarithms of
     // their s in a pass of their own, then the factors: no step waits on the
     // previous variate's.
@@ -218,11 +272,21 @@ void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::s
         const std::size_t run = values.size() - at < block ? values.size() - at : block;
         points.count = 0;
         points.find(states, run);
-        for (std::size_t i = 0; i < run; ++i) logs[i] = detail::ln(static_cast<double>(points.ss[i]));
+        for (std::size_t i = 0; i < run; ++i) logs[i] = static_cast<double>(points.ss[i]);
+        ln_each(std::span<const double>(logs, run), std::span<double>(logs, run));
         for (std::size_t i = 0; i < run; ++i) {
-            values[at + i] = to_single(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
+            values[at + i] = rounded<Value>(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
         }
     }
+}
+
+}  // namespace
+
+void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    normal_fill(generator, state, values);
+}
+void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<double> values) {
+    normal_fill(generator, state, values);
 }
 
 std::size_t fill_attempts(const NormalGenerator& generator, std::uint32_t from, std::span<float> values) {
@@ -242,8 +306,8 @@ std::size_t fill_attempts(const NormalGenerator& generator, std::uint32_t from, 
         for (std::size_t p = 0; p < run; ++p) points.take_pair(ahead[2 * p], ahead[2 * p + 1], p);
         states.take(2 * run);
         pairs -= run;
-        for (std::size_t i = 0; i < points.count; ++i)
-            logs[i] = detail::ln(static_cast<double>(points.ss[i]));
+        for (std::size_t i = 0; i < points.count; ++i) logs[i] = static_cast<double>(points.ss[i]);
+        ln_each(std::span<const double>(logs, points.count), std::span<double>(logs, points.count));
         for (std::size_t i = 0; i < points.count; ++i) {
             values[given + i] = to_single(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
         }
@@ -252,19 +316,32 @@ std::size_t fill_attempts(const NormalGenerator& generator, std::uint32_t from, 
     return given;
 }
 
-void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
+namespace {
+
+template <class Value>
+void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<Value> values) {
     // As next(), with the logarithm's argument as in the exponential fill; the
     // sums of successive variates are independent chains.
     const float w = to_single(widen(generator.mean) / widen(generator.order));
     const extended minus_w = -widen(w);
     StateBlocks states(state);
-    for (float& value : values) {
+    UnitLogs logs(states, values.size() * static_cast<std::uint64_t>(generator.order));
+    for (Value& value : values) {
         float sum = 0.0f;
         for (std::int16_t stage = 0; stage < generator.order; ++stage) {
-            sum = add_to_single(sum, minus_w * log_of(unit_value(states.next())));
+            sum = add_to_single(sum, minus_w * widen(logs.next()));
         }
-        value = sum;
+        value = rounded<Value>(widen(sum));
     }
+}
+
+}  // namespace
+
+void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    erlang_fill(generator, state, values);
+}
+void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<double> values) {
+    erlang_fill(generator, state, values);
 }
 
 namespace {
@@ -288,11 +365,82 @@ std::size_t fill_attempts(const ErlangGenerator& generator, std::uint32_t from, 
 
 template void fill(ExponentialGenerator& generator, std::span<float> values);
 template void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(ExponentialGenerator& generator, std::span<double> values);
+template void fill(ExponentialGenerator& generator, LehmerEngine& engine, std::span<double> values);
 template void fill(NormalGenerator& generator, std::span<float> values);
 template void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(NormalGenerator& generator, std::span<double> values);
+template void fill(NormalGenerator& generator, LehmerEngine& engine, std::span<double> values);
 template void fill(ErlangGenerator& generator, std::span<float> values);
 template void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(ErlangGenerator& generator, std::span<double> values);
+template void fill(ErlangGenerator& generator, LehmerEngine& engine, std::span<double> values);
 
 }  // namespace detail
+
+void ExponentialGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void ExponentialGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void ExponentialGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void ExponentialGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void NormalGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void NormalGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void NormalGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void NormalGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void ErlangGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void ErlangGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void ErlangGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void ErlangGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void ConstantGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    for (float& v : values) v = detail::rounded<float>(widen(value));
+}
+void ConstantGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    for (float& v : values) v = detail::rounded<float>(widen(value));
+}
+void ConstantGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    for (double& v : values) v = detail::rounded<double>(widen(value));
+}
+void ConstantGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    for (double& v : values) v = detail::rounded<double>(widen(value));
+}
 
 }  // namespace kalmir

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "export.h"
 #include "lehmer_engine.h"
@@ -29,6 +30,11 @@ public:
     using RandomGenerator::next;  // next(ReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
+
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
 
     float mean;
 };
@@ -48,6 +54,11 @@ public:
     extended next() override;
     extended next(LehmerEngine& engine) override;
 
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
+
     float mean;
     float std_dev;
 };
@@ -64,6 +75,11 @@ public:
     extended next() override;
     extended next(LehmerEngine& engine) override;
 
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
+
     std::int16_t order;  // >= 1
 };
 
@@ -76,6 +92,11 @@ public:
     using RandomGenerator::next;  // next(ReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
+
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
 
     float value;  // > 0
 };

@@ -258,6 +258,14 @@ void ReplicationEngine::overrun(std::uint64_t refused_draws) const {
                             (refused_draws == 1 ? " draw" : " draws"));
 }
 
+void ReplicationEngine::overrun_fill(std::size_t values) const {
+    throw std::out_of_range("kalmir::ReplicationEngine: replication " + std::to_string(index_) +
+                            ", of length " + std::to_string(length_) + " draws, " + std::to_string(used_) +
+                            " draws made: refused a fill of " + std::to_string(values) +
+                            " values, which would take more than the " + std::to_string(length_ - used_) +
+                            " draws left");
+}
+
 ReplicationEngine::result_type ReplicationEngine::operator()() {
     if (used_ == length_) overrun(1);
     ++used_;
@@ -322,6 +330,75 @@ std::istream& operator>>(std::istream& in, ReplicationEngine& replication) {
     replication.length_ = length;
     replication.used_ = used;
     return in;
+}
+
+namespace {
+
+// The draws from `from` to `to`: a walk of the steps while they are few, the
+// distance (a few microseconds) beyond.
+std::uint64_t draws_between(const LehmerEngine& from, const LehmerEngine& to) {
+    constexpr std::uint64_t walked = 2048;
+    LehmerEngine walk = from;
+    for (std::uint64_t draws = 0; draws < walked; ++draws) {
+        if (walk == to) return draws;
+        walk();
+    }
+    return to - from;
+}
+
+// Fills values from the engine in runs, counting each run's draws, which the
+// distance gives modulo the period: a run is sized to take about 2^24 draws,
+// far below it. Returns the draws, or, as soon as they pass `left`, a count
+// above it.
+template <class Value>
+std::uint64_t counted_fill(RandomGenerator& generator, LehmerEngine& engine, std::span<Value> values,
+                           std::uint64_t left) {
+    constexpr std::size_t longest_run = std::size_t{1} << 20;
+    constexpr std::uint64_t run_draws = std::uint64_t{1} << 24;
+    std::uint64_t draws = 0;
+    std::size_t run = 4096;
+    for (std::size_t at = 0; at < values.size();) {
+        const std::size_t count = values.size() - at < run ? values.size() - at : run;
+        const LehmerEngine before = engine;
+        generator.fill(engine, values.subspan(at, count));
+        const std::uint64_t taken = draws_between(before, engine);
+        draws += taken;
+        if (draws > left) return draws;
+        at += count;
+        const std::uint64_t sized = taken == 0 ? longest_run : count * run_draws / taken;
+        run = sized < 1 ? 1 : sized > longest_run ? longest_run : static_cast<std::size_t>(sized);
+    }
+    return draws;
+}
+
+// A fill that throws (a caller's generator may) leaves the engine too as it
+// was before the call.
+template <class Value>
+std::uint64_t counted_fill_or_restore(RandomGenerator& generator, LehmerEngine& engine,
+                                      std::span<Value> values, std::uint64_t left) {
+    const LehmerEngine before = engine;
+    try {
+        const std::uint64_t draws = counted_fill(generator, engine, values, left);
+        if (draws > left) engine = before;
+        return draws;
+    } catch (...) {
+        engine = before;
+        throw;
+    }
+}
+
+}  // namespace
+
+void ReplicationEngine::fill(RandomGenerator& generator, std::span<float> values) {
+    const std::uint64_t draws = counted_fill_or_restore(generator, engine_, values, length_ - used_);
+    if (draws > length_ - used_) overrun_fill(values.size());
+    used_ += draws;
+}
+
+void ReplicationEngine::fill(RandomGenerator& generator, std::span<double> values) {
+    const std::uint64_t draws = counted_fill_or_restore(generator, engine_, values, length_ - used_);
+    if (draws > length_ - used_) overrun_fill(values.size());
+    used_ += draws;
 }
 
 }  // namespace kalmir

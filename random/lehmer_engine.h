@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <type_traits>
 
 #include "export.h"
@@ -200,6 +201,15 @@ public:
     // took. generator.next(replication) is the same call.
     extended draw(RandomGenerator& generator);
 
+    // values[i] is the i-th of values.size() successive draw(generator)
+    // calls, rounded once to the span's type, as generator.fill(engine,
+    // values) gives it; the draws are counted as draw counts them. All or
+    // nothing: where the whole fill would take a draw past the length it
+    // throws std::out_of_range, the replication (its engine and used())
+    // left as it was before the call and the contents of values unspecified.
+    void fill(RandomGenerator& generator, std::span<float> values);
+    void fill(RandomGenerator& generator, std::span<double> values);
+
     std::uint64_t used() const noexcept { return used_; }  // draws made
     std::uint64_t length() const noexcept { return length_; }
     std::uint64_t index() const noexcept { return index_; }
@@ -215,6 +225,7 @@ private:
     // The message names the replication, its length, the draws made and the
     // draws the refused variate took.
     [[noreturn]] void overrun(std::uint64_t refused_draws) const;
+    [[noreturn]] void overrun_fill(std::size_t values) const;
 
     friend KALMIR_EXPORT std::istream& operator>>(std::istream& in, ReplicationEngine& replication);
 

@@ -101,6 +101,21 @@ RandomGenerator::RandomGenerator() : modulus(lehmer_modulus), multiplier(0), sca
 
 RandomGenerator::~RandomGenerator() = default;
 
+// The default fills: one call of the virtual next() a value, so that a
+// generator of the caller's own fills as it draws.
+void RandomGenerator::fill(std::span<float> values) {
+    for (float& value : values) value = to_single(next());
+}
+void RandomGenerator::fill(std::span<double> values) {
+    for (double& value : values) value = to_double(next());
+}
+void RandomGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    for (float& value : values) value = to_single(next(engine));
+}
+void RandomGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    for (double& value : values) value = to_double(next(engine));
+}
+
 UniformGenerator::UniformGenerator() : lower(0.0f), upper(10000.0f) {}
 
 UniformGenerator::UniformGenerator(float first_bound, float second_bound)
@@ -131,20 +146,35 @@ extended UniformGenerator::next(LehmerEngine& engine) {
 
 namespace detail {
 
-// As uniform_variate, in extended precision, rounded to single precision.
-void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<float> values) {
+namespace {
+
+// As uniform_variate, in extended precision, rounded to the span's type.
+template <class Value>
+void uniform_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<Value> values) {
     const extended range = widen(generator.upper) - widen(generator.lower);
     const extended low = widen(generator.lower);
-    const extended unit_scale = widen(0x1p-31f);
+    // state * 2^-31 * range is state * (range * 2^-31), both products exact
+    // but the one rounding: 2^-31 only moves the exponent, which the extended
+    // format's range holds for any float range. One multiplication a value.
+    const extended scaled_range = range * widen(0x1p-31f);
     StateBlocks states(state);
     for (std::size_t at = 0; at < values.size();) {
         const std::span<const std::uint32_t> ahead = states.ahead();
         const std::size_t run = values.size() - at < ahead.size() ? values.size() - at : ahead.size();
         for (std::size_t i = 0; i < run; ++i)
-            values[at + i] = to_single(widen(ahead[i]) * unit_scale * range + low);
+            values[at + i] = rounded<Value>(widen(ahead[i]) * scaled_range + low);
         states.take(run);
         at += run;
     }
+}
+
+}  // namespace
+
+void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<float> values) {
+    uniform_fill(generator, state, values);
+}
+void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<double> values) {
+    uniform_fill(generator, state, values);
 }
 
 std::size_t fill_attempts(const UniformGenerator& generator, std::uint32_t from, std::span<float> values) {
@@ -155,7 +185,26 @@ std::size_t fill_attempts(const UniformGenerator& generator, std::uint32_t from,
 
 template void fill(UniformGenerator& generator, std::span<float> values);
 template void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<float> values);
+template void fill(UniformGenerator& generator, std::span<double> values);
+template void fill(UniformGenerator& generator, LehmerEngine& engine, std::span<double> values);
 
 }  // namespace detail
+
+void UniformGenerator::fill(std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void UniformGenerator::fill(LehmerEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
+void UniformGenerator::fill(std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
+    detail::fill(*this, values);
+}
+void UniformGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill(*this, engine, values);
+}
 
 }  // namespace kalmir

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 
 #include "export.h"
 #include "precision.h"
@@ -53,6 +54,21 @@ public:
     // and checked as replication.draw(*this) is: std::out_of_range where it
     // would run past the replication's length, the replication unchanged.
     extended next(ReplicationEngine& replication);
+
+    // Fills: values[i] is what the i-th of values.size() successive calls of
+    // next() (or next(engine)) would give, rounded once from the extended
+    // value to the span's type (to_single, to_double), and the shared state
+    // (or the engine) is left where those calls would leave it. The
+    // library's generators compute a block of states ahead and their
+    // variates side by side, many times faster than a call a variate; a
+    // replication fills through ReplicationEngine::fill. The default, for a
+    // generator of the caller's own, calls next() (next(engine)) in turn;
+    // the library's generators take it too for a class derived from them,
+    // which may draw otherwise. Virtual, as next() is.
+    virtual void fill(std::span<float> values);
+    virtual void fill(std::span<double> values);
+    virtual void fill(LehmerEngine& engine, std::span<float> values);
+    virtual void fill(LehmerEngine& engine, std::span<double> values);
 
     // Advances shared_seed by one step (the engine's state lent to this
     // thread, while next(engine) serves a caller's next()); returns the new
@@ -142,6 +158,11 @@ public:
     using RandomGenerator::next;  // next(ReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
+
+    void fill(std::span<float> values) override;
+    void fill(std::span<double> values) override;
+    void fill(LehmerEngine& engine, std::span<float> values) override;
+    void fill(LehmerEngine& engine, std::span<double> values) override;
 
     float lower;
     float upper;

@@ -4,16 +4,26 @@
 // not installed:
 //
 //   build/test/bin/known_answers > tests/known_answers/generators.txt
+//   build/test/bin/known_answers --double-fills > tests/known_answers/fills64.txt
 //
 // The unit test known_answers_test compares every build with that file.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "tests/known_answers/known_answers.h"
 
-int main() {
-    std::string text = kalmir::known_answers::header();
-    for (const std::string& line : kalmir::known_answers::lines()) text += line + '\n';
+int main(int argc, char** argv) {
+    const bool doubles = argc == 2 && std::string_view(argv[1]) == "--double-fills";
+    if (argc > 1 && !doubles) {
+        std::fputs("usage: known_answers [--double-fills]\n", stderr);
+        return 2;
+    }
+    std::string text =
+        doubles ? kalmir::known_answers::double_fill_header() : kalmir::known_answers::header();
+    for (const std::string& line :
+         doubles ? kalmir::known_answers::double_fill_lines() : kalmir::known_answers::lines())
+        text += line + '\n';
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 ? 0
                                                                                                        : 1;
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The programs' blocked draws: the states of the standard source computed
 // ahead, and each generator's fill, which gives the values of successive
-// next() calls a block at a time. Not part of the interface: VERTPROB and
-// FITKLASS draw through these to keep their loops fast; not exported from a
-// shared library (they link the static one).
+// next() calls a block at a time. Not part of the interface: the generators'
+// public fill members are built on them, and VERTPROB and FITKLASS draw
+// through them directly; not exported from a shared library (the programs
+// link the static one).
 #pragma once
 
 #include <cstddef>
@@ -73,5 +74,11 @@ void fill(Generator& generator, std::span<float> values);
 // engine advanced as those calls would.
 template <class Generator>
 void fill(Generator& generator, LehmerEngine& engine, std::span<float> values);
+
+// The same rounded to double precision (to_double): the public fills'.
+template <class Generator>
+void fill(Generator& generator, std::span<double> values);
+template <class Generator>
+void fill(Generator& generator, LehmerEngine& engine, std::span<double> values);
 
 }  // namespace kalmir::detail

@@ -39,6 +39,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "random/internal/uint128.h"
 
@@ -118,8 +119,8 @@ Parts parts(double x) {
     return {p.e - 52, p.fraction};
 }
 
-inline unsigned cell_of(Parts p) {
-    return static_cast<unsigned>(p.fraction >> 44);
+inline std::size_t cell_of(Parts p) {
+    return static_cast<std::size_t>(p.fraction >> 44);
 }
 
 // The integer z 2^62 = M R - 2^62 (M the 53-bit significand, R = 1024 r): exact,
@@ -231,7 +232,7 @@ constexpr double two_stage_error_bound = 0x1p-70;
 
 inline bool two_stage(Parts p, double& result) {
     // First reduction (step 1): M R_j = 2^62 (1 + z), exact below 2^63.
-    const unsigned j = cell_of(p);
+    const std::size_t j = cell_of(p);
     const std::uint64_t big_m = p.fraction | (std::uint64_t{1} << 52);
     const std::uint64_t first = big_m * static_cast<std::uint64_t>(cells.reciprocal[j]);
 
@@ -393,7 +394,7 @@ double accurate_phase(Parts p) {
     // E ln 2 + T_j = e ln 2 - ln r_j with E = e + 1 in the folded cells. Except
     // where that is 0, |ln x| >= 2^-9; |T_j| >= 2 |z| gives |ln x| >= |z| and
     // |T_j| + |ln(1 + z)| <= 3 |ln x| there (by the table's figures).
-    const unsigned j = cell_of(p);
+    const std::size_t j = cell_of(p);
     const std::int64_t big_e = p.e + (j >= fold_from ? 1 : 0);
     const std::int64_t big_z = scaled_z(p, cells.reciprocal[j]);
     const bool z_negative = big_z < 0;
@@ -435,7 +436,72 @@ double accurate_phase(Parts p) {
     return accurate_phase(parts(x));
 }
 
+// One input of the lanes' pass: two_stage's result, and whether the input is
+// one that ln takes elsewhere (not a positive normal double, next to 1) or
+// whose rounding test failed. Without a branch, so that a loop of it runs in
+// vector lanes: every input, even one that is not a positive normal double,
+// reaches the tables' cells in range (the cell is the fraction's top bits, and
+// the second cell follows from any significand), and its result is dropped.
+inline bool two_stage_lane(double x, double& result) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const Parts p = normal_parts(bits);
+    const bool decided = two_stage(p, result);
+    // The three tests combined by &, without the branches of && that would
+    // keep the loop out of the lanes (Clang warns of & between bools).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wbitwise-instead-of-logical"
+#endif
+    return !(positive_normal(bits) & (first_high(p) != 0) & decided);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+}
+
+// The pass of ln_each over up to lane_block inputs: the results two_stage
+// decides, and the inputs ln must take itself marked. Built for the wide
+// vectors of x86-64-v4 (AVX-512: 64-bit multiplications, gathers, and
+// conversions between 64-bit integers and doubles in the lanes) and for the
+// baseline, chosen at load time; both run the same IEEE operations in the same
+// order, without contraction (-ffp-contract=off), so they give the same bits.
+constexpr std::size_t lane_block = 256;
+// GCC vectorizes the loop at -O2 only with its dynamic cost model (Clang's
+// loop vectorizer needs no asking); the clones need the loader's ifunc.
+#if defined(__GNUC__) && !defined(__clang__)
+#define KALMIR_LOG_LANES_VECTORIZED __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#if defined(__x86_64__) && defined(__ELF__)
+#define KALMIR_LOG_LANE_CLONES __attribute__((target_clones("arch=x86-64-v4", "default")))
+#endif
+#endif
+#ifndef KALMIR_LOG_LANES_VECTORIZED
+#define KALMIR_LOG_LANES_VECTORIZED
+#endif
+#ifndef KALMIR_LOG_LANE_CLONES
+#define KALMIR_LOG_LANE_CLONES
+#endif
+KALMIR_LOG_LANE_CLONES KALMIR_LOG_LANES_VECTORIZED void two_stage_pass(const double* __restrict x,
+                                                                       double* __restrict out,
+                                                                       unsigned char* __restrict undecided,
+                                                                       std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) undecided[i] = two_stage_lane(x[i], out[i]);
+}
+#undef KALMIR_LOG_LANES_VECTORIZED
+#undef KALMIR_LOG_LANE_CLONES
+
 }  // namespace
+
+void ln_each(std::span<const double> x, std::span<double> out) {
+    // The pass writes a buffer of its own, so that out may be x.
+    double results[lane_block];
+    unsigned char undecided[lane_block];
+    for (std::size_t at = 0; at < x.size(); at += lane_block) {
+        const std::size_t count = x.size() - at < lane_block ? x.size() - at : lane_block;
+        two_stage_pass(x.data() + at, results, undecided, count);
+        for (std::size_t i = 0; i < count; ++i) {
+            out[at + i] = undecided[i] != 0 ? ln(x[at + i]) : results[i];
+        }
+    }
+}
 
 double ln(double x) {
     const auto bits = std::bit_cast<std::uint64_t>(x);

@@ -4,9 +4,15 @@
 // NaN.
 #pragma once
 
+#include <span>
+
 namespace kalmir::detail {
 
 double ln(double x);
+
+// out[i] = ln(x[i]) for every i, the same bits, several inputs at once where
+// the processor has wide vectors (log.cpp); out has x's size and may be x.
+void ln_each(std::span<const double> x, std::span<double> out);
 
 // The two phases of ln alone, for the checks. ln_fast gives false where its
 // rounding test cannot decide the result (and leaves result unspecified);

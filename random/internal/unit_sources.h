@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <typeinfo>
 
 #include "random/distribution_generators.h"
 #include "random/internal/fills.h"
@@ -83,34 +84,77 @@ private:
     std::size_t at_ = 0;
 };
 
+// A variate stored in a span of the type: rounded once from extended.
+template <class Value>
+Value rounded(extended value);
+template <>
+inline float rounded<float>(extended value) {
+    return to_single(value);
+}
+template <>
+inline double rounded<double>(extended value) {
+    return to_double(value);
+}
+
+// Whether the generator is of the class itself rather than of a class derived
+// from it, whose next() may draw otherwise: only then do the public fills take
+// the class's blocked arithmetic.
+template <class Generator>
+bool is_exactly(const Generator& generator) {
+    return typeid(generator) == typeid(Generator);
+}
+
 // Each generator's blocked arithmetic, beside its next(): the values of
 // successive next() calls of the standard source on the unit draws of the
-// states that follow `state`, which is left at the last state drawn.
+// states that follow `state`, which is left at the last state drawn, rounded
+// once to the span's type.
 void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<float> values);
 void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<float> values);
 void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<float> values);
 void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<float> values);
+void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<double> values);
+void blocked_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<double> values);
+void blocked_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<double> values);
+void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<double> values);
 
-// The fill of the shared state (fills.h). A generator whose modulus,
-// multiplier or scale was changed is served by one next() a draw, as the fill
-// promises; the standard source by the blocked path.
-template <class Generator>
-void fill(Generator& generator, std::span<float> values) {
+// The fill of the shared state (fills.h), or of the state lent to this
+// thread while a caller's next() draws from an engine. A generator whose
+// modulus, multiplier or scale was changed is served by one next() a draw, as
+// the fill promises; the standard source by the blocked path.
+template <class Generator, class Value>
+void fill_shared(Generator& generator, std::span<Value> values) {
     if (!is_standard_source(generator)) {
-        for (float& value : values) value = to_single(generator.Generator::next());
+        for (Value& value : values) value = rounded<Value>(generator.Generator::next());
         return;
     }
-    blocked_fill(generator, RandomGenerator::shared_seed, values);
+    blocked_fill(generator, drawn_state(), values);
 }
 
 // The fill of an engine (fills.h): the arithmetic runs on a copy of the
 // engine's state, which then becomes the engine's (a state of 1 to 2^31 - 2,
 // which seeding keeps as it is).
-template <class Generator>
-void fill(Generator& generator, LehmerEngine& engine, std::span<float> values) {
+template <class Generator, class Value>
+void fill_engine(Generator& generator, LehmerEngine& engine, std::span<Value> values) {
     std::uint32_t state = engine.state();
     blocked_fill(generator, state, values);
     engine.seed(state);
+}
+
+template <class Generator>
+void fill(Generator& generator, std::span<float> values) {
+    fill_shared(generator, values);
+}
+template <class Generator>
+void fill(Generator& generator, std::span<double> values) {
+    fill_shared(generator, values);
+}
+template <class Generator>
+void fill(Generator& generator, LehmerEngine& engine, std::span<float> values) {
+    fill_engine(generator, engine, values);
+}
+template <class Generator>
+void fill(Generator& generator, LehmerEngine& engine, std::span<double> values) {
+    fill_engine(generator, engine, values);
 }
 
 }  // namespace kalmir::detail

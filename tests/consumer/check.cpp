@@ -95,6 +95,28 @@ int main(int argc, char** argv) {
             agree("ExponentialGenerator::next(engine)", from_engine, static_cast<double>(exponential.next()));
     }
 
+    // The fills, exported from the library: from the shared state, an
+    // engine and a replication, each the values of successive next() calls.
+    kalmir::NormalGenerator normal(10.0f, 2.0f);
+    std::vector<double> filled(1000);
+    std::vector<float> from_engine(1000);
+    std::vector<double> from_replication(1000);
+    kalmir::seed_shared_state(seed);
+    normal.fill(filled);
+    kalmir::LehmerEngine fill_engine(seed);
+    normal.fill(fill_engine, from_engine);
+    kalmir::ReplicationEngine replication(seed, 0, 1u << 20);
+    replication.fill(normal, from_replication);
+    kalmir::seed_shared_state(seed);
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        const kalmir::extended x = normal.next();
+        ok &= agree("NormalGenerator::fill", filled[i], static_cast<double>(x));
+        ok &= agree("NormalGenerator::fill(engine)", from_engine[i],
+                    static_cast<double>(static_cast<float>(x)));
+        ok &= agree("ReplicationEngine::fill", from_replication[i], static_cast<double>(x));
+    }
+    ok &= agree("the engine after the fill", fill_engine.state(), RandomGenerator::shared_seed);
+
     kalmir::console << (ok ? "consumer: every draw agrees" : "consumer: FAILED") << kalmir::end_of_line;
     return ok ? 0 : 1;
 }

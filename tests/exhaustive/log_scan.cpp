@@ -6,6 +6,8 @@
 // (-10 ln u in extended precision, stored as a float), the stage term of the
 // Erlang generator of order 2 and mean 10 (-5 ln u, its first sum stored as a
 // float), and, for floats s, the polar method's factor double(-2 ln s / s).
+// ln_each, the lanes' form the fills use, is checked against MPFR on the same
+// inputs, a chunk at a time (and so in every form the processor runs).
 // Ends with status 1 on any mismatch with MPFR.
 #include <atomic>
 #include <bit>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -27,9 +30,10 @@ constexpr unsigned kThreads = 8;
 constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
 
 struct Counts {
-    std::uint64_t mismatches = 0;      // ln differs from MPFR
-    std::uint64_t fast_undecided = 0;  // the fast phase's rounding test failed
-    std::uint64_t libc_differs = 0;    // std::log differs from MPFR
+    std::uint64_t mismatches = 0;       // ln differs from MPFR
+    std::uint64_t lane_mismatches = 0;  // ln_each differs from MPFR
+    std::uint64_t fast_undecided = 0;   // the fast phase's rounding test failed
+    std::uint64_t libc_differs = 0;     // std::log differs from MPFR
     std::uint64_t exponential_differs = 0;
     std::uint64_t erlang_stage_differs = 0;
     std::uint64_t polar_factor_differs = 0;
@@ -38,6 +42,7 @@ struct Counts {
     void add(const Counts& other) {
         if (mismatches == 0 && other.mismatches != 0) first_mismatch = other.first_mismatch;
         mismatches += other.mismatches;
+        lane_mismatches += other.lane_mismatches;
         fast_undecided += other.fast_undecided;
         libc_differs += other.libc_differs;
         exponential_differs += other.exponential_differs;
@@ -51,10 +56,15 @@ bool same(double a, double b) {
 }
 
 // u is the input, index its number in the scan (k, or the float's bits).
-void check(double u, std::uint64_t index, mpfr_t work, Counts& counts) {
+// lane is ln_each's result for u.
+void check(double u, double lane, std::uint64_t index, mpfr_t work, Counts& counts) {
     mpfr_set_d(work, u, MPFR_RNDN);
     mpfr_log(work, work, MPFR_RNDN);
     const double exact = mpfr_get_d(work, MPFR_RNDN);
+    if (!same(lane, exact)) {
+        if (counts.mismatches == 0 && counts.lane_mismatches == 0) counts.first_mismatch = index;
+        ++counts.lane_mismatches;
+    }
     if (!same(kalmir::detail::ln(u), exact)) {
         if (counts.mismatches == 0) counts.first_mismatch = index;
         ++counts.mismatches;
@@ -85,11 +95,18 @@ Counts scan(std::uint64_t first, std::uint64_t last, Input input) {
         threads.emplace_back([&, t] {
             mpfr_t work;
             mpfr_init2(work, 53);
+            std::vector<double> inputs(kChunk);
+            std::vector<double> lanes(kChunk);
             for (;;) {
                 const std::uint64_t begin = next.fetch_add(kChunk);
                 if (begin >= last) break;
                 const std::uint64_t end = begin + kChunk < last ? begin + kChunk : last;
-                for (std::uint64_t i = begin; i < end; ++i) check(input(i), i, work, results[t]);
+                const std::size_t count = end - begin;
+                for (std::size_t i = 0; i < count; ++i) inputs[i] = input(begin + i);
+                kalmir::detail::ln_each(std::span<const double>(inputs.data(), count),
+                                        std::span<double>(lanes.data(), count));
+                for (std::size_t i = 0; i < count; ++i)
+                    check(inputs[i], lanes[i], begin + i, work, results[t]);
             }
             mpfr_clear(work);
             mpfr_free_cache();
@@ -102,14 +119,16 @@ Counts scan(std::uint64_t first, std::uint64_t last, Input input) {
 }
 
 bool report(const char* name, const Counts& c, double seconds) {
-    std::printf("%s: %.0f s\n  mismatches with MPFR: %" PRIu64 "\n  fast phase undecided: %" PRIu64
-                "\n  std::log differs from MPFR: %" PRIu64 "\n  of these, float(-10 ln u) differs: %" PRIu64
+    std::printf("%s: %.0f s\n  mismatches with MPFR: %" PRIu64 "\n  ln_each's mismatches with MPFR: %" PRIu64
+                "\n  fast phase undecided: %" PRIu64 "\n  std::log differs from MPFR: %" PRIu64
+                "\n  of these, float(-10 ln u) differs: %" PRIu64
                 "\n  float(-5 ln u) (Erlang stage) differs: %" PRIu64
                 "\n  double(-2 ln u / u) differs: %" PRIu64 "\n",
-                name, seconds, c.mismatches, c.fast_undecided, c.libc_differs, c.exponential_differs,
-                c.erlang_stage_differs, c.polar_factor_differs);
-    if (c.mismatches != 0) std::printf("  first mismatch at index %" PRIu64 "\n", c.first_mismatch);
-    return std::fflush(stdout) == 0 && c.mismatches == 0;
+                name, seconds, c.mismatches, c.lane_mismatches, c.fast_undecided, c.libc_differs,
+                c.exponential_differs, c.erlang_stage_differs, c.polar_factor_differs);
+    if (c.mismatches + c.lane_mismatches != 0)
+        std::printf("  first mismatch at index %" PRIu64 "\n", c.first_mismatch);
+    return std::fflush(stdout) == 0 && c.mismatches == 0 && c.lane_mismatches == 0;
 }
 
 template <typename Input>

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
 #include "random/shared_seed_engine.h"
@@ -62,6 +61,11 @@ public:
         std::memcpy(&bits, &value, sizeof bits);
         add(bits, 4);
     }
+    void add(double value) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        add(bits, 8);
+    }
     std::uint64_t value() const { return hash_; }
 
 private:
@@ -80,6 +84,14 @@ std::string text_of(float value) {
     std::memcpy(&bits, &value, sizeof bits);
     char text[16];
     (void)std::snprintf(text, sizeof text, "%08" PRIx32, bits);
+    return text;
+}
+
+std::string text_of(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char text[24];
+    (void)std::snprintf(text, sizeof text, "%016" PRIx64, bits);
     return text;
 }
 
@@ -117,18 +129,32 @@ std::string line(const std::string& name, std::uint32_t seed, std::size_t count,
            " state=" + std::to_string(RandomGenerator::shared_seed);
 }
 
-// The values of one fill of `count` variates: the single-precision values of
-// successive next() calls, by the fill's own blocked path.
-template <typename Generator>
+// The values of one fill of `count` variates: the values of successive next()
+// calls rounded to the span's type, by the generator's public fill.
+template <typename Value, typename Generator>
 std::string fill_line(const std::string& name, std::uint32_t seed, std::size_t count, Generator& generator) {
-    std::vector<float> values;
-    return line<float>(name, seed, count, [&](std::size_t i) {
+    std::vector<Value> values;
+    return line<Value>(name, seed, count, [&](std::size_t i) {
         if (i == 0) {
             values.resize(count);
-            detail::fill(generator, std::span<float>(values));
+            generator.fill(std::span<Value>(values));
         }
         return values[i];
     });
+}
+
+// The lines of both files: `out` the generators' (the float fill's line,
+// "fill ...", beside next()'s), `doubles` the double fills' ("fill64 ...").
+struct Table {
+    std::vector<std::string> out;
+    std::vector<std::string> doubles;
+};
+
+template <typename Generator>
+void fill_lines(Table& table, const std::string& name, std::uint32_t seed, std::size_t count,
+                Generator& generator, bool float_line = true) {
+    if (float_line) table.out.push_back(fill_line<float>("fill " + name, seed, count, generator));
+    table.doubles.push_back(fill_line<double>("fill64 " + name, seed, count, generator));
 }
 
 // A start state: small, the largest, a clock second of 2025 and one above the
@@ -162,8 +188,11 @@ std::string header() {
            "# keep this one as generators-<old major>.txt, and review the diff.\n";
 }
 
-std::vector<std::string> lines() {
-    std::vector<std::string> out;
+namespace {
+
+Table table() {
+    Table table;
+    std::vector<std::string>& out = table.out;
 
     // The source itself: the states, through SharedSeedEngine (the states
     // std::minstd_rand0 gives) and as unit draws. Seed 1's 10,000th state is
@@ -189,7 +218,7 @@ std::vector<std::string> lines() {
             UniformGenerator g(b.first, b.second);
             out.push_back(
                 line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
-            out.push_back(fill_line("fill " + name, seed, variates, g));
+            fill_lines(table, name, seed, variates, g);
         }
     }
     for (const float mean : {10.0f, 1.0f, -3.0f, 32767.0f}) {
@@ -198,7 +227,7 @@ std::vector<std::string> lines() {
             ExponentialGenerator g(mean);
             out.push_back(
                 line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
-            out.push_back(fill_line("fill " + name, seed, variates, g));
+            fill_lines(table, name, seed, variates, g);
         }
     }
     struct Normal {
@@ -210,7 +239,7 @@ std::vector<std::string> lines() {
             NormalGenerator g(p.mean, p.std_dev);
             out.push_back(
                 line<extended>("next " + name, seed, variates, [&](std::size_t) { return g.next(); }));
-            out.push_back(fill_line("fill " + name, seed, variates, g));
+            fill_lines(table, name, seed, variates, g);
         }
     }
     struct Erlang {
@@ -226,15 +255,39 @@ std::vector<std::string> lines() {
             ErlangGenerator g(p.mean, p.order);
             out.push_back(
                 line<extended>("next " + name, seed, p.count, [&](std::size_t) { return g.next(); }));
-            out.push_back(fill_line("fill " + name, seed, p.count, g));
+            fill_lines(table, name, seed, p.count, g);
         }
     }
     for (const float value : {2.5f, 0.0f, -4.0f, 1e30f}) {
         ConstantGenerator g(value);
         out.push_back(line<extended>("next constant(" + number(value) + ")", 1, 1000,
                                      [&](std::size_t) { return g.next(); }));
+        // The constant's fill has no line in the generators' file (whose
+        // readers know fills of the four drawing generators only).
+        fill_lines(table, "constant(" + number(value) + ")", 1, 1000, g, false);
     }
-    return out;
+    return table;
+}
+
+}  // namespace
+
+std::vector<std::string> lines() {
+    return table().out;
+}
+
+std::vector<std::string> double_fill_lines() {
+    return table().doubles;
+}
+
+std::string double_fill_header() {
+    return "# The public fills' known answers at double precision, beside generators.txt (whose\n"
+           "# \"fill\" lines are the single-precision fills): each line a generator with its parameters,\n"
+           "# a start state and the count of values of one fill of a std::span<double>; then the first\n"
+           "# and last values as their 64 bits, digest= FNV-1a 64 over every value's bits, most\n"
+           "# significant byte first, and the state after them.\n"
+           "#\n"
+           "# Every build must give these lines (the unit test known_answers_test); written with\n"
+           "#   build/test/bin/known_answers --double-fills > tests/known_answers/fills64.txt\n";
 }
 
 }  // namespace kalmir::known_answers

@@ -28,4 +28,9 @@ std::vector<std::string> lines();
 // What the file holds before the lines: why it exists and how it is written.
 std::string header();
 
+// The lines of tests/known_answers/fills64.txt, the fills of a span of double
+// for the same cases, and that file's header.
+std::vector<std::string> double_fill_lines();
+std::string double_fill_header();
+
 }  // namespace kalmir::known_answers

@@ -33,6 +33,15 @@ TEST(KnownAnswers, EveryCaseGivesItsLine) {
                                                  "write the file with the known_answers tool";
 }
 
+// The public fills of a span of double, from the same cases.
+TEST(KnownAnswers, EveryDoubleFillGivesItsLine) {
+    const std::vector<std::string> expected = file_lines(KNOWN_ANSWERS_DOUBLE_FILLS_FILE);
+    const std::vector<std::string> actual = kalmir::known_answers::double_fill_lines();
+    for (std::size_t i = 0; i < actual.size() && i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]);
+    EXPECT_EQ(actual.size(), expected.size()) << "the table and the file have different cases: "
+                                                 "write the file with known_answers --double-fills";
+}
+
 // The promised states, by themselves, so that a failure names them.
 TEST(KnownAnswers, FileHoldsSeedOnesStates) {
     const std::vector<std::string> expected = file_lines(KNOWN_ANSWERS_FILE);
