@@ -181,14 +181,14 @@ kalmir_status replication_next(Generator& generator, kalmir_replication& replica
     return KALMIR_OK;
 }
 
-// The fills, one function for each source and type, so that each can become
-// the C++ library's public fill of a span in one place. Until then each is a
-// loop over the single draw, which gives the same values. The engine's and
-// the replication's fills work on a copy, given back only on success.
+// The fills, one function for each source and type: the C++ library's
+// public fills. The engine's works on a copy, given back only on success; the
+// replication's is a loop over its checked single draw, on a copy given back
+// only once every value is drawn, so that an overrun leaves it unchanged.
 template <class Generator, class T>
 kalmir_status fill_from_engine(Generator& generator, kalmir_engine& engine, std::span<T> values) {
     LehmerEngine copy(engine.state);
-    for (T& value : values) value = as<T>(next_of(generator, copy));
+    generator.Generator::fill(copy, values);
     engine.state = copy.state();
     return KALMIR_OK;
 }
@@ -207,7 +207,7 @@ kalmir_status fill_from_replication(Generator& generator, kalmir_replication& re
 }
 template <class Generator, class T>
 kalmir_status fill_from_shared(Generator& generator, std::span<T> values) {
-    for (T& value : values) value = as<T>(next_of(generator));
+    generator.Generator::fill(values);
     return KALMIR_OK;
 }
 

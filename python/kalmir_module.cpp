@@ -392,24 +392,16 @@ py::object value_of(kalmir::extended value, Precision precision) {
 }
 
 // The array fills: one function for each source (an engine, the shared
-// state) and each precision, which every array of the module comes from. A
-// float64 value is the extended variate rounded once to double, so it is one
-// call of next a value until the library fills double arrays itself.
-template <class Generator>
-void fill_engine(Generator& generator, kalmir::LehmerEngine& engine, std::span<float> values) {
-    kalmir::detail::fill(generator, engine, values);
+// state) and each precision, which every array of the module comes from: the
+// library's public fills, each value the extended variate rounded once to the
+// array's type.
+template <class Generator, class Value>
+void fill_engine(Generator& generator, kalmir::LehmerEngine& engine, std::span<Value> values) {
+    generator.Generator::fill(engine, values);
 }
-template <class Generator>
-void fill_engine(Generator& generator, kalmir::LehmerEngine& engine, std::span<double> values) {
-    for (double& value : values) value = kalmir::to_double(generator.Generator::next(engine));
-}
-template <class Generator>
-void fill_shared(Generator& generator, std::span<float> values) {
-    kalmir::detail::fill(generator, values);
-}
-template <class Generator>
-void fill_shared(Generator& generator, std::span<double> values) {
-    for (double& value : values) value = kalmir::to_double(generator.Generator::next());
+template <class Generator, class Value>
+void fill_shared(Generator& generator, std::span<Value> values) {
+    generator.Generator::fill(values);
 }
 
 // Where the draws come from: the shared state, an engine of Python's or a
