@@ -182,9 +182,9 @@ kalmir_status replication_next(Generator& generator, kalmir_replication& replica
 }
 
 // The fills, one function for each source and type: the C++ library's
-// public fills. The engine's works on a copy, given back only on success; the
-// replication's is a loop over its checked single draw, on a copy given back
-// only once every value is drawn, so that an overrun leaves it unchanged.
+// public fills. The engine's works on a copy, given back only on success, and
+// so does the replication's, whose draws are counted before it becomes the
+// replication: an overrun leaves the replication unchanged.
 template <class Generator, class T>
 kalmir_status fill_from_engine(Generator& generator, kalmir_engine& engine, std::span<T> values) {
     LehmerEngine copy(engine.state);
@@ -192,17 +192,49 @@ kalmir_status fill_from_engine(Generator& generator, kalmir_engine& engine, std:
     engine.state = copy.state();
     return KALMIR_OK;
 }
+
+// The unit draws a value takes where that count is fixed: all but the
+// normal's, whose rejections make it vary.
+std::uint64_t draws_a_value(const UniformGenerator&) { return 1; }
+std::uint64_t draws_a_value(const ExponentialGenerator&) { return 1; }
+std::uint64_t draws_a_value(const ErlangGenerator& generator) {
+    return static_cast<std::uint64_t>(generator.order);
+}
+std::uint64_t draws_a_value(const ConstantGenerator&) { return 0; }
+
 template <class Generator, class T>
 kalmir_status fill_from_replication(Generator& generator, kalmir_replication& replication,
                                     std::span<T> values) {
-    kalmir_replication copy = replication;
-    for (T& value : values) {
-        extended variate;
-        const kalmir_status status = replication_next(generator, copy, variate);
-        if (status != KALMIR_OK) return status;
-        value = as<T>(variate);
+    const std::uint64_t left = replication.length - replication.used;
+    const LehmerEngine before(replication.engine.state);
+    LehmerEngine copy = before;
+    std::uint64_t draws = 0;
+    if constexpr (std::is_same_v<Generator, NormalGenerator>) {
+        // A normal value takes 2.55 draws on average: below 2^26 values the
+        // draws stay far below the period, so that the engines' distance
+        // counts them; a longer fill goes value by value.
+        if (values.size() >= (std::size_t{1} << 26)) {
+            kalmir_replication walk = replication;
+            for (T& value : values) {
+                extended variate;
+                const kalmir_status status = replication_next(generator, walk, variate);
+                if (status != KALMIR_OK) return status;
+                value = as<T>(variate);
+            }
+            replication = walk;
+            return KALMIR_OK;
+        }
+        generator.Generator::fill(copy, values);
+        draws = copy - before;
+        if (draws > left) return KALMIR_PAST_LENGTH;
+    } else {
+        const std::uint64_t each = draws_a_value(generator);
+        if (each != 0 && values.size() > left / each) return KALMIR_PAST_LENGTH;
+        draws = values.size() * each;
+        generator.Generator::fill(copy, values);
     }
-    replication = copy;
+    replication.engine.state = copy.state();
+    replication.used += draws;
     return KALMIR_OK;
 }
 template <class Generator, class T>

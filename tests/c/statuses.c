@@ -180,6 +180,15 @@ static kalmir_status fill_replication_past(void) {
     if (two_left.used != 0 || two_left.engine.state != f.spent.engine.state) return KALMIR_OK;
     return status;
 }
+static kalmir_status fill_replication_normal_past(void) {
+    /* four normal values take at least eight draws: two are left */
+    static kalmir_replication two_left;
+    two_left = f.spent;
+    two_left.used = 0;
+    kalmir_status status = kalmir_normal_fill_replication_double(&f.normal, &two_left, doubles, 4);
+    if (two_left.used != 0 || two_left.engine.state != f.spent.engine.state) return KALMIR_OK;
+    return status;
+}
 static kalmir_status fill_replication_null(void) {
     return kalmir_erlang_fill_replication_double(&f.erlang, NULL, doubles, 4);
 }
@@ -264,6 +273,8 @@ static const struct row rows[] = {
     ROW("fill", "an engine of state 0", KALMIR_INVALID_ARGUMENT, fill_zero_engine),
     ROW("fill", "uniform lower > upper", KALMIR_INVALID_ARGUMENT, fill_reversed),
     ROW("fill from a replication", "4 from 2 draws left", KALMIR_PAST_LENGTH, fill_replication_past),
+    ROW("fill from a replication", "4 normal values from 2 draws left", KALMIR_PAST_LENGTH,
+        fill_replication_normal_past),
     ROW("fill from a replication", "a null replication", KALMIR_INVALID_ARGUMENT, fill_replication_null),
     ROW("fill from the shared state", "null values, count 1", KALMIR_INVALID_ARGUMENT, fill_shared_null_values),
     ROW("fill from the shared state", "erlang order 0", KALMIR_INVALID_ARGUMENT, fill_shared_order_0),
