@@ -195,12 +195,18 @@ kalmir_status fill_from_engine(Generator& generator, kalmir_engine& engine, std:
 
 // The unit draws a value takes where that count is fixed: all but the
 // normal's, whose rejections make it vary.
-std::uint64_t draws_a_value(const UniformGenerator&) { return 1; }
-std::uint64_t draws_a_value(const ExponentialGenerator&) { return 1; }
+std::uint64_t draws_a_value(const UniformGenerator&) {
+    return 1;
+}
+std::uint64_t draws_a_value(const ExponentialGenerator&) {
+    return 1;
+}
 std::uint64_t draws_a_value(const ErlangGenerator& generator) {
     return static_cast<std::uint64_t>(generator.order);
 }
-std::uint64_t draws_a_value(const ConstantGenerator&) { return 0; }
+std::uint64_t draws_a_value(const ConstantGenerator&) {
+    return 0;
+}
 
 template <class Generator, class T>
 kalmir_status fill_from_replication(Generator& generator, kalmir_replication& replication,
