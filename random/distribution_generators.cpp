@@ -202,13 +202,23 @@ private:
     std::size_t count_ = 0;
 };
 
-template <class Value>
-void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+// `each` is given each value as it is stored.
+template <class Value, class Each>
+void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<Value> values,
+                      Each each) {
     // The product stays in extended precision, as in next().
     const extended minus_mean = -widen(generator.mean);
     StateBlocks states(state);
     UnitLogs logs(states, values.size());
-    for (Value& value : values) value = rounded<Value>(minus_mean * widen(logs.next()));
+    for (Value& value : values) {
+        value = rounded<Value>(minus_mean * widen(logs.next()));
+        each(value);
+    }
+}
+
+template <class Value>
+void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+    exponential_fill(generator, state, values, [](Value /*value*/) {});
 }
 
 }  // namespace
@@ -361,6 +371,22 @@ std::size_t fill_attempts(const ExponentialGenerator& generator, std::uint32_t f
 }
 std::size_t fill_attempts(const ErlangGenerator& generator, std::uint32_t from, std::span<float> values) {
     return fill_every_attempt(generator, from, values);
+}
+
+void fill_adding(ExponentialGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum) {
+    // The sums in locals, so that the loop keeps them in registers.
+    float s = sum;
+    float squares = square_sum;
+    if (is_standard_source(generator)) {
+        exponential_fill(generator, drawn_state(), values,
+                         [&](float value) { add_to_sums(value, centre, s, squares); });
+    } else {
+        fill(generator, values);
+        for (const float value : values) add_to_sums(value, centre, s, squares);
+    }
+    sum = s;
+    square_sum = squares;
 }
 
 template void fill(ExponentialGenerator& generator, std::span<float> values);

@@ -5,12 +5,14 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "random/distribution_generators.h"
+#include "random/internal/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 #include "vertprob/chunked_sample.h"
@@ -95,6 +97,42 @@ TEST(ChunkedSample, SumsAsOneThreadDoes) {
                     EXPECT_EQ(RandomGenerator::shared_seed, seed) << where;
                 }
             }
+        }
+    }
+}
+
+// The exponential's fill that adds as it fills, against the plain fill and
+// then the sums: the same values, the same sums bit for bit from sums that
+// are not zero, and the state left where the fill leaves it; at lengths
+// around the fill's blocks of states (256) and with a changed multiplier,
+// which the fill serves one next() at a time.
+TEST(ChunkedSample, FillAddingAsFillThenSums) {
+    const std::uint32_t multipliers[] = {lehmer_multiplier, 48271u};
+    const std::size_t lengths[] = {0, 1, 7, 255, 256, 257, 1000};
+    const extended centre = widen(10.0f);
+    for (const std::uint32_t multiplier : multipliers) {
+        for (const std::size_t length : lengths) {
+            const std::string where =
+                "multiplier " + std::to_string(multiplier) + ", length " + std::to_string(length);
+            ExponentialGenerator generator(10.0f);
+            generator.multiplier = multiplier;
+            std::vector<float> expected(length);
+            std::vector<float> values(length);
+            RandomGenerator::shared_seed = 1084121719u;
+            detail::fill(generator, std::span<float>(expected));
+            SampleSums sums{3.5f, 1.25f};
+            add_values(expected, centre, sums);
+            const std::uint32_t left = RandomGenerator::shared_seed;
+
+            RandomGenerator::shared_seed = 1084121719u;
+            float sum = 3.5f;
+            float square_sum = 1.25f;
+            detail::fill_adding(generator, std::span<float>(values), centre, sum, square_sum);
+            EXPECT_EQ(values, expected) << where;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), std::bit_cast<std::uint32_t>(sums.sum)) << where;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(square_sum), std::bit_cast<std::uint32_t>(sums.square_sum))
+                << where;
+            EXPECT_EQ(RandomGenerator::shared_seed, left) << where;
         }
     }
 }
