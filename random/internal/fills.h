@@ -95,7 +95,13 @@ inline void add_to_sums(float value, extended centre, float& sum, float& square_
 // as it is made. The square sum's chain of an addition and a rounding waits
 // on itself, not on the fill, so it runs beneath the fill's last pass instead
 // of after the whole fill.
+void fill_adding(UniformGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum);
 void fill_adding(ExponentialGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum);
+void fill_adding(NormalGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum);
+void fill_adding(ErlangGenerator& generator, std::span<float> values, extended centre, float& sum,
                  float& square_sum);
 
 }  // namespace kalmir::detail

@@ -101,20 +101,21 @@ TEST(ChunkedSample, SumsAsOneThreadDoes) {
     }
 }
 
-// The exponential's fill that adds as it fills, against the plain fill and
-// then the sums: the same values, the same sums bit for bit from sums that
-// are not zero, and the state left where the fill leaves it; at lengths
-// around the fill's blocks of states (256) and with a changed multiplier,
-// which the fill serves one next() at a time.
-TEST(ChunkedSample, FillAddingAsFillThenSums) {
+// Each fill that adds as it fills, against the plain fill and then the sums:
+// the same values, the same sums bit for bit from sums that are not zero,
+// and the state left where the fill leaves it; at lengths around the fills'
+// blocks (128 normal points, 256 states) and with a changed multiplier,
+// which the fills serve one next() at a time.
+template <class Generator, class... Parameters>
+void check_fill_adding(const std::string& name, Parameters... parameters) {
     const std::uint32_t multipliers[] = {lehmer_multiplier, 48271u};
-    const std::size_t lengths[] = {0, 1, 7, 255, 256, 257, 1000};
+    const std::size_t lengths[] = {0, 1, 7, 127, 128, 129, 255, 256, 257, 1000};
     const extended centre = widen(10.0f);
     for (const std::uint32_t multiplier : multipliers) {
         for (const std::size_t length : lengths) {
             const std::string where =
-                "multiplier " + std::to_string(multiplier) + ", length " + std::to_string(length);
-            ExponentialGenerator generator(10.0f);
+                name + ", multiplier " + std::to_string(multiplier) + ", length " + std::to_string(length);
+            Generator generator(parameters...);
             generator.multiplier = multiplier;
             std::vector<float> expected(length);
             std::vector<float> values(length);
@@ -135,6 +136,14 @@ TEST(ChunkedSample, FillAddingAsFillThenSums) {
             EXPECT_EQ(RandomGenerator::shared_seed, left) << where;
         }
     }
+}
+
+TEST(ChunkedSample, FillAddingAsFillThenSums) {
+    check_fill_adding<UniformGenerator>("uniform(2, 10)", 2.0f, 10.0f);
+    check_fill_adding<ExponentialGenerator>("exponential(10)", 10.0f);
+    check_fill_adding<NormalGenerator>("normal(10, 2)", 10.0f, 2.0f);
+    check_fill_adding<ErlangGenerator>("Erlang(10, 2)", 10.0f, std::int16_t{2});
+    check_fill_adding<ErlangGenerator>("Erlang(5, 7)", 5.0f, std::int16_t{7});
 }
 
 }  // namespace
