@@ -13,7 +13,9 @@
 #include "random/distribution_generators.h"
 #include "random/internal/fills.h"
 #include "random/lehmer_engine.h"
+#include "random/precision.h"
 #include "random/random_generator.h"
+#include "vertprob/chunked_sample.h"
 #include "vertprob/run.h"
 
 using namespace kalmir;
@@ -135,9 +137,30 @@ void BM_serial_loop(benchmark::State& state) {
     serial_loop(state, generator, Letter::centre);
 }
 
+// The sums alone, over a block of the letter's values filled once: each
+// value's extended deviation squared and added to the square sum, which is
+// rounded to single before the next value adds to it, and the value added to
+// the sum, the same way. The square sum's chain of an extended addition and a
+// rounding is the loop's critical path, whatever the letter.
+template <class Letter>
+void BM_sums(benchmark::State& state) {
+    auto generator = Letter::make();
+    RandomGenerator::shared_seed = 1;
+    float values[block];
+    detail::fill(generator, values);
+    const extended centre = widen(Letter::centre);
+    vertprob::SampleSums sums;
+    for (auto _ : state) {
+        vertprob::add_values(values, centre, sums);
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
+}
+
 #define KALMIR_LETTER_BENCHMARKS(Letter)        \
     BENCHMARK_TEMPLATE(BM_fill, Letter);        \
     BENCHMARK_TEMPLATE(BM_fill_engine, Letter); \
+    BENCHMARK_TEMPLATE(BM_sums, Letter);        \
     BENCHMARK_TEMPLATE(BM_sample_sums, Letter); \
     BENCHMARK_TEMPLATE(BM_draw_loop, Letter);   \
     BENCHMARK_TEMPLATE(BM_serial_loop, Letter)

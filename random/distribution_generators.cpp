@@ -202,13 +202,23 @@ private:
     std::size_t count_ = 0;
 };
 
-template <class Value>
-void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+// `each` is given each value as it is stored.
+template <class Value, class Each>
+void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<Value> values,
+                      Each each) {
     // The product stays in extended precision, as in next().
     const extended minus_mean = -widen(generator.mean);
     StateBlocks states(state);
     UnitLogs logs(states, values.size());
-    for (Value& value : values) value = rounded<Value>(minus_mean * widen(logs.next()));
+    for (Value& value : values) {
+        value = rounded<Value>(minus_mean * widen(logs.next()));
+        each(value);
+    }
+}
+
+template <class Value>
+void exponential_fill(const ExponentialGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+    exponential_fill(generator, state, values, [](Value /*value*/) {});
 }
 
 }  // namespace
@@ -259,8 +269,9 @@ struct AcceptedPoints {
 
 namespace {
 
-template <class Value>
-void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+// `each` is given each value as it is stored.
+template <class Value, class Each>
+void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<Value> values, Each each) {
     // First the accepted points of up to 128 variates, then the logarithms of
     // their s in a pass of their own, then the factors: no step waits on the
     // previous variate's.
@@ -276,8 +287,14 @@ void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::sp
         ln_each(std::span<const double>(logs, run), std::span<double>(logs, run));
         for (std::size_t i = 0; i < run; ++i) {
             values[at + i] = rounded<Value>(normal_of_point(generator, points.xs[i], logs[i], points.ss[i]));
+            each(values[at + i]);
         }
     }
+}
+
+template <class Value>
+void normal_fill(const NormalGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+    normal_fill(generator, state, values, [](Value /*value*/) {});
 }
 
 }  // namespace
@@ -318,8 +335,9 @@ std::size_t fill_attempts(const NormalGenerator& generator, std::uint32_t from, 
 
 namespace {
 
-template <class Value>
-void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+// `each` is given each value as it is stored.
+template <class Value, class Each>
+void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<Value> values, Each each) {
     // As next(), with the logarithm's argument as in the exponential fill; the
     // sums of successive variates are independent chains.
     const float w = to_single(widen(generator.mean) / widen(generator.order));
@@ -332,7 +350,13 @@ void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::sp
             sum = add_to_single(sum, minus_w * widen(logs.next()));
         }
         value = rounded<Value>(widen(sum));
+        each(value);
     }
+}
+
+template <class Value>
+void erlang_fill(const ErlangGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+    erlang_fill(generator, state, values, [](Value /*value*/) {});
 }
 
 }  // namespace
@@ -361,6 +385,23 @@ std::size_t fill_attempts(const ExponentialGenerator& generator, std::uint32_t f
 }
 std::size_t fill_attempts(const ErlangGenerator& generator, std::uint32_t from, std::span<float> values) {
     return fill_every_attempt(generator, from, values);
+}
+
+void fill_adding(ExponentialGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum) {
+    fill_adding_with(generator, values, centre, sum, square_sum, [&](std::uint32_t& state, auto each) {
+        exponential_fill(generator, state, values, each);
+    });
+}
+void fill_adding(NormalGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum) {
+    fill_adding_with(generator, values, centre, sum, square_sum,
+                     [&](std::uint32_t& state, auto each) { normal_fill(generator, state, values, each); });
+}
+void fill_adding(ErlangGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum) {
+    fill_adding_with(generator, values, centre, sum, square_sum,
+                     [&](std::uint32_t& state, auto each) { erlang_fill(generator, state, values, each); });
 }
 
 template void fill(ExponentialGenerator& generator, std::span<float> values);

@@ -149,8 +149,10 @@ namespace detail {
 namespace {
 
 // As uniform_variate, in extended precision, rounded to the span's type.
-template <class Value>
-void uniform_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+// `each` is given each value as it is stored.
+template <class Value, class Each>
+void uniform_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<Value> values,
+                  Each each) {
     const extended range = widen(generator.upper) - widen(generator.lower);
     const extended low = widen(generator.lower);
     // state * 2^-31 * range is state * (range * 2^-31), both products exact
@@ -161,14 +163,27 @@ void uniform_fill(const UniformGenerator& generator, std::uint32_t& state, std::
     for (std::size_t at = 0; at < values.size();) {
         const std::span<const std::uint32_t> ahead = states.ahead();
         const std::size_t run = values.size() - at < ahead.size() ? values.size() - at : ahead.size();
-        for (std::size_t i = 0; i < run; ++i)
+        for (std::size_t i = 0; i < run; ++i) {
             values[at + i] = rounded<Value>(widen(ahead[i]) * scaled_range + low);
+            each(values[at + i]);
+        }
         states.take(run);
         at += run;
     }
 }
 
+template <class Value>
+void uniform_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<Value> values) {
+    uniform_fill(generator, state, values, [](Value /*value*/) {});
+}
+
 }  // namespace
+
+void fill_adding(UniformGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum) {
+    fill_adding_with(generator, values, centre, sum, square_sum,
+                     [&](std::uint32_t& state, auto each) { uniform_fill(generator, state, values, each); });
+}
 
 void blocked_fill(const UniformGenerator& generator, std::uint32_t& state, std::span<float> values) {
     uniform_fill(generator, state, values);

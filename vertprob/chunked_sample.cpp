@@ -22,11 +22,7 @@ void add_values(std::span<const float> values, extended centre, SampleSums& sums
     // The sums held in locals.
     float sum = sums.sum;
     float square_sum = sums.square_sum;
-    for (const float x : values) {
-        const extended deviation = widen(x) - centre;
-        square_sum = add_to_single(square_sum, deviation * deviation);
-        sum = add_to_single(sum, widen(x));
-    }
+    for (const float x : values) detail::add_to_sums(x, centre, sum, square_sum);
     sums.sum = sum;
     sums.square_sum = square_sum;
 }

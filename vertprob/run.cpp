@@ -114,14 +114,15 @@ DecimalCounter write_texts(ConsoleStream& stream, DecimalCounter drawn, std::int
 constexpr std::int32_t block = 256;
 
 // Adds count draws to the sums, a block at a time from the generator's fill,
-// which gives the values of successive next() calls.
+// which gives the values of successive next() calls and adds them as it
+// makes them (fill_adding), so that the sums' chain of roundings runs beside
+// the fill's work instead of after it.
 template <class Generator>
 void add_sample(Generator& generator, std::int32_t count, extended centre, SampleSums& sums) {
     float values[block];
     for (std::int32_t left = count; left > 0; left -= block) {
         const auto run = static_cast<std::size_t>(left < block ? left : block);
-        detail::fill(generator, std::span<float>(values, run));
-        add_values(std::span<const float>(values, run), centre, sums);
+        detail::fill_adding(generator, std::span<float>(values, run), centre, sums.sum, sums.square_sum);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "random/distribution_generators.h"
 #include "random/lehmer_engine.h"
+#include "random/precision.h"
 #include "random/random_generator.h"
 
 namespace kalmir::detail {
@@ -80,5 +81,27 @@ template <class Generator>
 void fill(Generator& generator, std::span<double> values);
 template <class Generator>
 void fill(Generator& generator, LehmerEngine& engine, std::span<double> values);
+
+// One value added to VERTPROB's single-precision sums about a centre: the
+// value to `sum`, its deviation's square to `square_sum`, each in extended
+// precision and rounded to single.
+inline void add_to_sums(float value, extended centre, float& sum, float& square_sum) {
+    const extended deviation = widen(value) - centre;
+    square_sum = add_to_single(square_sum, deviation * deviation);
+    sum = add_to_single(sum, widen(value));
+}
+
+// fill(generator, values), each value also added to the sums (add_to_sums)
+// as it is made. The square sum's chain of an addition and a rounding waits
+// on itself, not on the fill, so it runs beneath the fill's last pass instead
+// of after the whole fill.
+void fill_adding(UniformGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum);
+void fill_adding(ExponentialGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum);
+void fill_adding(NormalGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum);
+void fill_adding(ErlangGenerator& generator, std::span<float> values, extended centre, float& sum,
+                 float& square_sum);
 
 }  // namespace kalmir::detail

@@ -140,6 +140,23 @@ void fill_engine(Generator& generator, LehmerEngine& engine, std::span<Value> va
     engine.seed(state);
 }
 
+// fill_adding: the generator's blocked fill, given each value for the sums.
+template <class Generator, class BlockedFill>
+void fill_adding_with(Generator& generator, std::span<float> values, extended centre, float& sum,
+                      float& square_sum, BlockedFill blocked) {
+    // The sums in locals, so that the loop keeps them in registers.
+    float s = sum;
+    float squares = square_sum;
+    if (is_standard_source(generator)) {
+        blocked(drawn_state(), [&](float value) { add_to_sums(value, centre, s, squares); });
+    } else {
+        fill_shared(generator, values);
+        for (const float value : values) add_to_sums(value, centre, s, squares);
+    }
+    sum = s;
+    square_sum = squares;
+}
+
 template <class Generator>
 void fill(Generator& generator, std::span<float> values) {
     fill_shared(generator, values);

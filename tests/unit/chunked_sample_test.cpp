@@ -5,12 +5,14 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "random/distribution_generators.h"
+#include "random/internal/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 #include "vertprob/chunked_sample.h"
@@ -97,6 +99,51 @@ TEST(ChunkedSample, SumsAsOneThreadDoes) {
             }
         }
     }
+}
+
+// Each fill that adds as it fills, against the plain fill and then the sums:
+// the same values, the same sums bit for bit from sums that are not zero,
+// and the state left where the fill leaves it; at lengths around the fills'
+// blocks (128 normal points, 256 states) and with a changed multiplier,
+// which the fills serve one next() at a time.
+template <class Generator, class... Parameters>
+void check_fill_adding(const std::string& name, Parameters... parameters) {
+    const std::uint32_t multipliers[] = {lehmer_multiplier, 48271u};
+    const std::size_t lengths[] = {0, 1, 7, 127, 128, 129, 255, 256, 257, 1000};
+    const extended centre = widen(10.0f);
+    for (const std::uint32_t multiplier : multipliers) {
+        for (const std::size_t length : lengths) {
+            const std::string where =
+                name + ", multiplier " + std::to_string(multiplier) + ", length " + std::to_string(length);
+            Generator generator(parameters...);
+            generator.multiplier = multiplier;
+            std::vector<float> expected(length);
+            std::vector<float> values(length);
+            RandomGenerator::shared_seed = 1084121719u;
+            detail::fill(generator, std::span<float>(expected));
+            SampleSums sums{3.5f, 1.25f};
+            add_values(expected, centre, sums);
+            const std::uint32_t left = RandomGenerator::shared_seed;
+
+            RandomGenerator::shared_seed = 1084121719u;
+            float sum = 3.5f;
+            float square_sum = 1.25f;
+            detail::fill_adding(generator, std::span<float>(values), centre, sum, square_sum);
+            EXPECT_EQ(values, expected) << where;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), std::bit_cast<std::uint32_t>(sums.sum)) << where;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(square_sum), std::bit_cast<std::uint32_t>(sums.square_sum))
+                << where;
+            EXPECT_EQ(RandomGenerator::shared_seed, left) << where;
+        }
+    }
+}
+
+TEST(ChunkedSample, FillAddingAsFillThenSums) {
+    check_fill_adding<UniformGenerator>("uniform(2, 10)", 2.0f, 10.0f);
+    check_fill_adding<ExponentialGenerator>("exponential(10)", 10.0f);
+    check_fill_adding<NormalGenerator>("normal(10, 2)", 10.0f, 2.0f);
+    check_fill_adding<ErlangGenerator>("Erlang(10, 2)", 10.0f, std::int16_t{2});
+    check_fill_adding<ErlangGenerator>("Erlang(5, 7)", 5.0f, std::int16_t{7});
 }
 
 }  // namespace
