@@ -12,8 +12,6 @@ set(cxx ${CMAKE_CXX_COMPILER} -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror)
 set(stopped ${CMAKE_COMMAND} -E env STOPPED_CLOCK_SECONDS=${clock_second} LD_PRELOAD=$<TARGET_FILE:stopped_clock>)
 set(same_files ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/same_files.cmake)
 set(output_is ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/support/output_is.cmake)
-set(loads readelf -d)
-set(loads_library PASS_REGULAR_EXPRESSION "NEEDED.*\\[libkalmir\\.so\\.${major}\\]")
 set(fortran_compiler -DCMAKE_Fortran_COMPILER=gfortran)
 if(CMAKE_C_COMPILER)
   list(APPEND fortran_compiler -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER})
@@ -24,28 +22,29 @@ function(kalmir_check chain step)
   add_test(NAME ${chain}.${step} COMMAND ${ARGN})
   set_tests_properties(${chain}.${step} PROPERTIES LABELS ${label} FIXTURES_REQUIRED "${${chain}_last}")
 endfunction()
+# A check that PROGRAM loads libkalmir.so.N (KIND shared), or no libkalmir.
+function(kalmir_loads chain step program kind)
+  kalmir_check(${chain} ${step}.${kind} readelf -d ${program})
+  set(loads PASS_REGULAR_EXPRESSION "NEEDED.*\\[libkalmir\\.so\\.${major}\\]")
+  if(NOT kind STREQUAL "shared")
+    set(loads FAIL_REGULAR_EXPRESSION "NEEDED.*libkalmir")
+  endif()
+  set_tests_properties(${chain}.${step}.${kind} PROPERTIES ${loads})
+endfunction()
 
-# The consumers every install meets (PREFIX, its library folder LIBDIR; KIND
-# static or shared): find_package, pkg-config, the C and Fortran project both
-# ways, and the consumers whose namespace-scope objects draw
-# (consumer/early_draw) or write to the console (consumer/early_console)
-# before main, in both link orders: their own objects before the library
-# (where initialisers of one priority would run the consumer's first) and the
-# library first (a static one whole, placed ahead of the consumer's objects);
-# the console's bytes all there, in order, to a file (blocks) and a pipe.
+# The consumers every install meets (docs/checks.md), KIND static or shared.
+# Those whose namespace-scope objects draw or write before main link both
+# ways: their own objects first (where initialisers of one priority would run
+# the consumer's first) and the library first (a static one whole).
 function(kalmir_consumers chain prefix libdir kind)
   set(run ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/${libdir})
   kalmir_consumer(${chain} find_package find_package ${prefix})
   kalmir_consumer(${chain} pkg_config pkg_config ${prefix})
+  kalmir_loads(${chain} pkg_config ${CMAKE_CURRENT_BINARY_DIR}/consumers/${chain}.pkg_config/kalmir_consumer ${kind})
   set(library -L${prefix}/${libdir} -lkalmir)
+  set(library_first -Wl,--no-as-needed ${library})
   if(kind STREQUAL "static")
-    kalmir_check(${chain} pkg_config.static ${loads} ${CMAKE_CURRENT_BINARY_DIR}/consumers/${chain}.pkg_config/kalmir_consumer)
-    set_tests_properties(${chain}.pkg_config.static PROPERTIES FAIL_REGULAR_EXPRESSION "NEEDED.*libkalmir")
     set(library_first -Wl,--whole-archive ${library} -Wl,--no-whole-archive)
-  else()
-    kalmir_check(${chain} pkg_config.shared ${loads} ${CMAKE_CURRENT_BINARY_DIR}/consumers/${chain}.pkg_config/kalmir_consumer)
-    set_tests_properties(${chain}.pkg_config.shared PROPERTIES ${loads_library})
-    set(library_first -Wl,--no-as-needed ${library})
   endif()
   foreach(early early_draw early_console)
     file(GLOB objects ${source}/tests/consumer/${early}/*.cpp)
@@ -79,12 +78,7 @@ function(kalmir_c_consumers chain step prefix libdir kind)
     --build-generator ${CMAKE_GENERATOR} --build-options -DCMAKE_BUILD_TYPE=Release ${fortran_compiler}
     -DCMAKE_PREFIX_PATH=${prefix} ${ARGN} --test-command ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/${libdir}
     ${CMAKE_CTEST_COMMAND} --output-on-failure)
-  kalmir_check(${chain} ${step}.${kind} ${loads} ${bin}/c_known_answers)
-  if(kind STREQUAL "shared")
-    set_tests_properties(${chain}.${step}.${kind} PROPERTIES ${loads_library})
-  else()
-    set_tests_properties(${chain}.${step}.${kind} PROPERTIES FAIL_REGULAR_EXPRESSION "NEEDED.*libkalmir")
-  endif()
+  kalmir_loads(${chain} ${step} ${bin}/c_known_answers ${kind})
   set(${chain}_last ${${chain}_last} PARENT_SCOPE)
 endfunction()
 # The Python module of a folder, imported by the build's interpreter with
@@ -101,10 +95,9 @@ function(kalmir_python chain step folder)
   endif()
 endfunction()
 
-# --- The static install of this build: exactly the programs, manual pages,
-# library, headers (each compiles alone; a C++17 consumer stops at the one
-# #error naming the standard needed), CMake package, pkg-config file, Python
-# module, the pages of docs/ and the licence, nothing of the Debian packages'.
+# --- The static install of this build: exactly the software, its pages and
+# the licence; each header compiles alone; a C++17 consumer stops at the one
+# #error naming the standard needed.
 kalmir_chain(consumer clean ${CMAKE_COMMAND} -E rm -rf ${work})
 set(chain_start consumer.clean)
 set(chain consumer.static)
@@ -161,14 +154,10 @@ kalmir_consumer(${chain} pkg_config.moved pkg_config ${work}/moved-prefix)
 kalmir_check(${chain} no_debian_files find ${prefix}/share -path */lintian/* -o -name copyright -o -name changelog.Debian.gz)
 set_tests_properties(${chain}.no_debian_files PROPERTIES FAIL_REGULAR_EXPRESSION .)
 
-# --- One ABI per extended format: the library built and installed with
-# KALMIR_SOFT_EXTENDED; a consumer compiled for the other format than the
-# installed library's does not link, the message naming the format's mark,
-# whichever way round; a long double's uses of kalmir::extended
-# (soft_extended/uses.cpp) give the same bytes with both formats, and each
-# form the software type refuses (refused.cpp) compiles only with the hardware
-# one; the documentation's snippets hold against both installs
-# (scripts/doc-snippets).
+# --- One ABI per extended format: with the library built KALMIR_SOFT_EXTENDED,
+# a consumer of the other format does not link, the message naming the mark;
+# a long double's uses give the same bytes with both formats, and the forms
+# the software type refuses compile only with the hardware one.
 set(soft ${chain}.soft)
 kalmir_chain(${soft} configure ${CMAKE_COMMAND} -S ${source} -B ${work}/soft -G ${CMAKE_GENERATOR}
   -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release -DKALMIR_SOFT_EXTENDED=ON
@@ -203,9 +192,8 @@ foreach(install prefix soft-prefix)
     ${CMAKE_CXX_COMPILER} ${CMAKE_GENERATOR} ${work}/${install})
 endforeach()
 
-# --- The source tree taken in by add_subdirectory and by FetchContent (with
-# GoogleTest, Google Benchmark and Python hidden from it), static and, with
-# the consumer's BUILD_SHARED_LIBS, shared, by a project that installs and
+# --- The source tree taken in by add_subdirectory and FetchContent (the tests'
+# packages hidden from it), static and shared, by a project that installs and
 # exports its own targets.
 foreach(way add_subdirectory fetch_content)
   foreach(kind static shared)
@@ -220,10 +208,7 @@ foreach(way add_subdirectory fetch_content)
     endif()
     set(bin ${CMAKE_CURRENT_BINARY_DIR}/consumers/${chain}.build)
     kalmir_consumer(${chain} build add_subdirectory ${work}/none ${options})
-    if(kind STREQUAL "shared")
-      kalmir_check(${chain} shared ${loads} ${bin}/kalmir_consumer)
-      set_tests_properties(${chain}.shared PROPERTIES ${loads_library})
-    endif()
+    kalmir_loads(${chain} build ${bin}/kalmir_consumer ${kind})
     kalmir_chain(${chain} install ${CMAKE_COMMAND} --install ${bin} --prefix ${bin}-prefix)
     kalmir_check(${chain} exports ls ${bin}-prefix/lib/cmake/consumer/consumerTargets.cmake)
   endforeach()

@@ -1,12 +1,6 @@
 # SPDX-License-Identifier: MIT
-# --- The shared library, built as the package preset builds it (in
-# consumer/shared), its SONAME and exports, its install's consumers, each
-# component installed alone (the packages' build gives each its Debian
-# copyright file and changelog, which a plain install lacks), the Debian
-# packages (consumer/package/*.deb, which package.lintian reads), each of
-# which holds its component's files, built again from a copy of the tree
-# elsewhere to the same bytes, and the Python module from the component and
-# the package. Part of consumer/checks.cmake.
+# --- The package preset's shared build, its install, components and Debian
+# packages (docs/checks.md). Part of consumer/checks.cmake.
 set(chain consumer.shared)
 set(shared ${work}/shared)
 set(libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
@@ -21,17 +15,16 @@ kalmir_chain(${chain} configure ${package} ${CMAKE_COMMAND} -S ${source} --prese
   -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
 kalmir_chain(${chain} build ${CMAKE_COMMAND} --build ${shared})
 set(library ${shared}/libkalmir.so.${PROJECT_VERSION})
-kalmir_check(${chain} soname ${loads} ${library})
+kalmir_check(${chain} soname readelf -d ${library})
 set_tests_properties(${chain}.soname PROPERTIES PASS_REGULAR_EXPRESSION "Library soname: \\[libkalmir\\.so\\.${major}\\]")
 kalmir_check(${chain} exports ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/exports.cmake ${library} ${source}/c/kalmir.h)
 foreach(program VERTPROB FITKLASS)  # bound at start-up, as Debian builds
-  kalmir_check(${chain} ${program}.now ${loads} ${shared}/bin/${program})
+  kalmir_check(${chain} ${program}.now readelf -d ${shared}/bin/${program})
   set_tests_properties(${chain}.${program}.now PROPERTIES PASS_REGULAR_EXPRESSION "FLAGS.*NOW")
 endforeach()
 kalmir_chain(${chain} install ${CMAKE_COMMAND} --install ${shared} --prefix ${work}/shared-prefix)
 kalmir_consumers(${chain} ${work}/shared-prefix ${libdir} shared)
-kalmir_check(${chain} find_package.shared ${loads} ${CMAKE_CURRENT_BINARY_DIR}/consumers/${chain}.find_package/kalmir_consumer)
-set_tests_properties(${chain}.find_package.shared PROPERTIES ${loads_library})
+kalmir_loads(${chain} find_package ${CMAKE_CURRENT_BINARY_DIR}/consumers/${chain}.find_package/kalmir_consumer shared)
 if(CMAKE_C_COMPILER)
   kalmir_c_consumers(${chain} c_pkg_config_static ${work}/shared-prefix ${libdir} archive -DKALMIR_PKG_CONFIG=archive)
 endif()
