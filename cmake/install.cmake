@@ -44,12 +44,6 @@ install(FILES random/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalmir
 # --- The C interface's header, <kalmir.h>, beside the kalmir/ folder.
 install(FILES c/kalmir.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${KALMIR_DEV_COMPONENT})
 # --- end of the C interface's header
-# The list the consumer check compares the installed headers with.
-list(TRANSFORM KALMIR_PUBLIC_HEADERS PREPEND "kalmir/" OUTPUT_VARIABLE KALMIR_INSTALLED_HEADERS)
-list(APPEND KALMIR_INSTALLED_HEADERS kalmir/version.h kalmir.h)
-list(SORT KALMIR_INSTALLED_HEADERS)
-list(JOIN KALMIR_INSTALLED_HEADERS "\n" KALMIR_INSTALLED_HEADERS)
-file(WRITE ${PROJECT_BINARY_DIR}/kalmir-public-headers.txt "${KALMIR_INSTALLED_HEADERS}\n")
 
 set(KALMIR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kalmir)
 install(EXPORT kalmirTargets NAMESPACE kalmir:: DESTINATION ${KALMIR_CMAKE_DIR}

@@ -54,10 +54,10 @@ elseif(kalmir_tests_wanted)
   if(NOT GTest_FOUND)
     list(APPEND kalmir_tests_missing libgtest-dev)
   endif()
-  # The same places as the scripts' lookup (scripts/kalmir_runs.py).
-  find_file(LIBFAKETIME libfaketime.so.1
+  # The one lookup of libfaketime: the scripts read it from CMakeCache.txt.
+  find_file(KALMIR_FAKETIME_LIBRARY libfaketime.so.1
     PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/faketime /usr/lib/faketime NO_DEFAULT_PATH)
-  if(NOT LIBFAKETIME)
+  if(NOT KALMIR_FAKETIME_LIBRARY)
     list(APPEND kalmir_tests_missing faketime)
   endif()
   # MPFR is the reference the logarithm is checked against (CMakeLists.txt).

@@ -3,7 +3,7 @@
  * C through <kalmir.h> alone: each line's draws made with the C interface from
  * the shared state at the line's seed, and the line written again in the
  * file's own form; every line must come out the same. A C11 program, built
- * against the install as a consumer (scripts/consumer-checks) and in the tree
+ * against the install as a consumer (tests/consumer/checks.cmake) and in the tree
  * for each target that has a C compiler (tests/CMakeLists.txt).
  *
  *   c_known_answers FILE */

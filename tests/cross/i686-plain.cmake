@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # A plain toolchain file for 32-bit x86, as another project or a distribution
 # writes one: the cross compiler and the target's tree, no flag and no
-# emulator. scripts/plain-toolchain builds the library and its consumers
+# emulator. tests/cross/plain_toolchain.cmake builds the library and its consumers
 # with it, to show that the library's own CMake sets what 32-bit x86 needs.
 # The target's tree is the find root, not CMAKE_SYSROOT: Debian's cross
 # compilers find their headers and libraries there by themselves, and with

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "program_paths.h"  // the built programs and preloads, from the build tree
+#include "test_paths.h"  // the built programs and preloads, from the build tree
 
 enum class Output {
     file,

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_paths.h"  // the known-answer files, from the build tree
 #include "tests/known_answers/known_answers.h"
 
 namespace {

@@ -2,7 +2,7 @@
 ! The C interface from Fortran 2008 through iso_c_binding: an engine's
 ! 10,000th state, the first variate of each generator from seed 1, and a
 ! replication's first draw, each written as the known-answer file writes it
-! (an extended value as its x87 fields), for scripts/consumer-checks to find
+! (an extended value as its x87 fields), for tests/consumer/fortran_lines.cmake to find
 ! in tests/known_answers/generators.txt.
 module kalmir_binding
     use, intrinsic :: iso_c_binding

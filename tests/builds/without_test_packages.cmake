@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: MIT
+# unshare -m cmake -P without_test_packages.cmake FOLDER COMMAND...: runs
+# COMMAND where the tests' packages are hidden, as on a machine with only
+# g++, cmake and ninja-build. In the mount namespace of its own, /usr/include
+# becomes FOLDER's links to the real one's entries but GoogleTest's and
+# MPFR's headers, and GoogleTest's CMake package and libfaketime's folder are
+# empty.
+cmake_minimum_required(VERSION 3.25)
+set(folder "${CMAKE_ARGV3}")
+set(command "")
+foreach(i RANGE 4 ${CMAKE_ARGC})
+  if(i LESS CMAKE_ARGC)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${folder}")
+file(MAKE_DIRECTORY "${folder}/real-include" "${folder}/include" "${folder}/empty")
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the mount namespace that hides the tests' packages could not be made: ${ARGN}")
+  endif()
+endfunction()
+run(mount --bind /usr/include "${folder}/real-include")
+file(GLOB entries RELATIVE /usr/include /usr/include/*)
+list(REMOVE_ITEM entries gtest gmock mpfr.h mpf2mpfr.h)
+foreach(entry IN LISTS entries)
+  file(CREATE_LINK "${folder}/real-include/${entry}" "${folder}/include/${entry}" SYMBOLIC)
+endforeach()
+run(mount --bind "${folder}/include" /usr/include)
+file(GLOB hidden LIST_DIRECTORIES true /usr/lib/*/cmake/GTest /usr/lib/*/faketime)
+foreach(entry IN LISTS hidden)
+  run(mount --bind "${folder}/empty" "${entry}")
+endforeach()
+if(EXISTS /usr/include/gtest/gtest.h OR EXISTS /usr/include/mpfr.h)
+  message(FATAL_ERROR "the tests' packages are not hidden")
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${command}: ${status}")
+endif()

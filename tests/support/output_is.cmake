@@ -1,0 +1,36 @@
+# SPDX-License-Identifier: MIT
+# cmake -P output_is.cmake OUTPUT EXPECTED PROGRAM [ARG...]: runs PROGRAM,
+# which writes OUTPUT (a file or a folder) where OUTPUT is one of its
+# arguments, else its standard output goes to the file OUTPUT, or through a
+# pipe where OUTPUT is -; then OUTPUT must be EXPECTED, byte for byte
+# (diff -r). With OUTPUT the same as EXPECTED it writes EXPECTED.
+cmake_minimum_required(VERSION 3.25)
+set(command "")
+foreach(i RANGE 5 ${CMAKE_ARGC})
+  if(i LESS CMAKE_ARGC)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  endif()
+endforeach()
+set(output "${CMAKE_ARGV3}")
+set(to OUTPUT_FILE "${output}")
+if(output STREQUAL "-")
+  set(to OUTPUT_VARIABLE piped)
+elseif(output IN_LIST command)
+  set(to "")
+endif()
+file(REMOVE_RECURSE "${output}")
+execute_process(COMMAND ${command} ${to} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${command}: ${status}")
+endif()
+if(output STREQUAL "-")
+  file(READ "${CMAKE_ARGV4}" expected)
+  if(NOT piped STREQUAL expected)
+    message(FATAL_ERROR "${command} wrote to a pipe:\n${piped}\nnot ${CMAKE_ARGV4}'s bytes")
+  endif()
+else()
+  execute_process(COMMAND diff -r "${CMAKE_ARGV4}" "${output}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${output} (>) is not ${CMAKE_ARGV4} (<)")
+  endif()
+endif()
