@@ -5,6 +5,7 @@ on its standard output, the processor time of a child, runs side by side and
 the bytes of a run. Imported by the scripts beside it."""
 
 import concurrent.futures
+import functools
 import glob
 import hashlib
 import os
@@ -17,6 +18,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+@functools.lru_cache
 def faketime_library(build=None):
     """Debian's libfaketime.so.1: the one a configured build tree found
     (its cache's KALMIR_FAKETIME_LIBRARY), else $LIBFAKETIME, else the first
