@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "random/distribution_generators.h"
+#include "random/philox_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
 #include "random/shared_seed_engine.h"
@@ -288,6 +289,100 @@ std::string double_fill_header() {
            "#\n"
            "# Every build must give these lines (the unit test known_answers_test); written with\n"
            "#   build/test/bin/known_answers --double-fills > tests/known_answers/fills64.txt\n";
+}
+
+// --- The Philox source: raw values and unit draws.
+
+namespace {
+
+std::string words_of(const std::uint64_t* words, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += (i > 0 ? "," : "") + std::to_string(words[i]);
+    return text;
+}
+
+// A line of `count` values of an engine of key and counter, after `skip`
+// draws discarded: the first and last value, the digest, and where the
+// engine ends (its counter and, after a slash, its position).
+template <typename Value>
+std::string philox_line(const std::string& name, const PhiloxEngine::key_type& key,
+                        const PhiloxEngine::counter_type& counter, unsigned long long skip, std::size_t count,
+                        Value (*value_of)(std::uint64_t)) {
+    PhiloxEngine engine(key, counter);
+    engine.discard(skip);
+    Digest digest;
+    std::string first;
+    std::string last;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Value value = value_of(engine());
+        std::string text;
+        if constexpr (std::is_same_v<Value, std::uint64_t>) {
+            digest.add(value, 8);
+            text = hex_of(value);
+        } else {
+            digest.add(value);
+            text = text_of(value);
+        }
+        if (i == 0) first = text;
+        if (i + 1 == count) last = text;
+    }
+    return name + " key=" + words_of(key.data(), 2) + " counter=" + words_of(counter.data(), 4) +
+           " skip=" + std::to_string(skip) + " count=" + std::to_string(count) + " first=" + first +
+           " last=" + last + " digest=" + hex_of(digest.value()) +
+           " end=" + words_of(engine.counter().data(), 4) + "/" + std::to_string(engine.position());
+}
+
+std::uint64_t raw_of(std::uint64_t raw) {
+    return raw;
+}
+
+extended unit_of(std::uint64_t raw) {
+    return unit_draw_of_raw(raw);
+}
+
+}  // namespace
+
+std::vector<std::string> philox_lines() {
+    constexpr std::uint64_t ones = ~std::uint64_t{0};
+    struct Case {
+        PhiloxEngine::key_type key;
+        PhiloxEngine::counter_type counter;
+        unsigned long long skip;
+        std::size_t count;
+    };
+    // numpy's Philox(key=0) and Philox(key=42); the all-ones counter's wrap
+    // to 0; words in every place; replication 3 of seed 20261225
+    // (philox_replication_engine); far into a stream by discard.
+    const Case cases[] = {
+        {{0u, 0u}, {0u, 0u, 0u, 0u}, 0, 100000},
+        {{42u, 0u}, {0u, 0u, 0u, 0u}, 0, 100000},
+        {{ones, ones}, {ones - 1, ones, ones, ones}, 0, 10000},
+        {{0x243f6a8885a308d3u, 0x13198a2e03707344u},
+         {0xa4093822299f31d0u, 0x082efa98ec4e6c89u, 0x452821e638d01377u, 0xbe5466cf34e90c6cu},
+         0,
+         10000},
+        {{20261225u, 0u}, {0u, 0u, 3u, 0u}, 0, 10000},
+        {{42u, 0u}, {0u, 0u, 0u, 0u}, 1000000000003ull, 10000},
+    };
+    std::vector<std::string> out;
+    for (const Case& c : cases)
+        out.push_back(philox_line<std::uint64_t>("raw", c.key, c.counter, c.skip, c.count, raw_of));
+    for (const Case& c : cases)
+        out.push_back(philox_line<extended>("unit_draw", c.key, c.counter, c.skip, c.count / 10, unit_of));
+    return out;
+}
+
+std::string philox_header() {
+    return "# The Philox source's known answers: each line raw values (64 bits, in hex) or unit draws\n"
+           "# (extended values, x87 style as in generators.txt) of PhiloxEngine(key, counter) after\n"
+           "# skip= draws discarded: count, the first and last value, digest= FNV-1a 64 over every\n"
+           "# value's bits, most significant byte first, and end=, the engine's counter and position\n"
+           "# after them. Keys and counters are their 64-bit words in decimal, low word first.\n"
+           "#\n"
+           "# The raw values are numpy's Philox(key=k0 + k1 * 2^64, counter=...).random_raw: for the\n"
+           "# first line numpy.random.Philox(key=0).random_raw(100000). Every build must give these\n"
+           "# lines (the unit test known_answers_test); written with\n"
+           "#   build/test/bin/known_answers --philox > tests/known_answers/philox.txt\n";
 }
 
 }  // namespace kalmir::known_answers

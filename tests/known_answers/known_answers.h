@@ -33,4 +33,9 @@ std::string header();
 std::vector<std::string> double_fill_lines();
 std::string double_fill_header();
 
+// The lines of tests/known_answers/philox.txt, the Philox source's raw values
+// and unit draws, and that file's header.
+std::vector<std::string> philox_lines();
+std::string philox_header();
+
 }  // namespace kalmir::known_answers

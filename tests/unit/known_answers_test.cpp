@@ -43,6 +43,15 @@ TEST(KnownAnswers, EveryDoubleFillGivesItsLine) {
                                                  "write the file with known_answers --double-fills";
 }
 
+// The Philox source's raw values and unit draws (tests/known_answers/philox.txt).
+TEST(KnownAnswers, EveryPhiloxCaseGivesItsLine) {
+    const std::vector<std::string> expected = file_lines(KNOWN_ANSWERS_PHILOX_FILE);
+    const std::vector<std::string> actual = kalmir::known_answers::philox_lines();
+    for (std::size_t i = 0; i < actual.size() && i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]);
+    EXPECT_EQ(actual.size(), expected.size()) << "the table and the file have different cases: "
+                                                 "write the file with known_answers --philox";
+}
+
 // The promised states, by themselves, so that a failure names them.
 TEST(KnownAnswers, FileHoldsSeedOnesStates) {
     const std::vector<std::string> expected = file_lines(KNOWN_ANSWERS_FILE);
