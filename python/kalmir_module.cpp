@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/drawing/unit_sources.h"
 #include "random/lehmer_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
@@ -656,9 +656,8 @@ void define_distributions(Target& target) {
                 if (replication.used == replication.length) replication_overrun(replication);
                 ++replication.used;
             }
-            // The engine's step, scaled as unit_draw scales the shared state's.
-            return scalar_of(
-                to_long_double(kalmir::widen((*source.lehmer())()) * kalmir::widen(generator.scale)));
+            // The engine's step, the library's own unit source for an engine.
+            return scalar_of(to_long_double(kalmir::detail::EngineUnits(*source.lehmer())()));
         },
         (std::string("unit_draw(") + (method ? "self" : "") +
          ") -> numpy.longdouble\n\nOne step of the source: the new state times 2**-31, as numpy.longdouble.")
