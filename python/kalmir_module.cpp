@@ -628,20 +628,24 @@ const char* const array_text =
     "dtype: float32 may round a uniform value up to upper, float64 never does. A bad size, dtype\n"
     "or out raises TypeError or ValueError naming it, with nothing drawn.";
 
-// The distributions, the same for an engine or a replication (Self: the
-// method's self) and for the shared state (no Self: the module's functions).
-template <class... Self, class Target>
-void define_distributions(Target& target) {
-    constexpr bool method = sizeof...(Self) == 1;
-    const std::string self_parameter = method ? "self, " : "";
-    const auto signature = [&](const char* name, const std::string& parameters) {
-        return std::string(name) + "(" + self_parameter + parameters + array_arguments + ")" + returns;
-    };
-    const auto refusal = [&](const char* name, std::vector<std::string> names, std::size_t required) {
-        names.insert(names.end(), {"size", "dtype", "out"});
-        define_refusal(target, name, names, required, method);
-    };
+// A distribution's signature as help() shows it, and its refusal of other
+// arguments, for an engine's or a replication's method (method) or a module
+// function of the shared state.
+std::string distribution_signature(bool method, const char* name, const std::string& parameters) {
+    return std::string(name) + "(" + (method ? "self, " : "") + parameters + array_arguments + ")" + returns;
+}
 
+template <class Target>
+void define_distribution_refusal(Target& target, bool method, const char* name,
+                                 std::vector<std::string> names, std::size_t required) {
+    names.insert(names.end(), {"size", "dtype", "out"});
+    define_refusal(target, name, names, required, method);
+}
+
+// One step of the source itself, as the shared state's unit_draw scales it.
+template <class... Self, class Target>
+void define_unit_draw(Target& target) {
+    constexpr bool method = sizeof...(Self) == 1;
     target.def(
         "unit_draw",
         [](Self&... self) {
@@ -663,6 +667,18 @@ void define_distributions(Target& target) {
          ") -> numpy.longdouble\n\nOne step of the source: the new state times 2**-31, as numpy.longdouble.")
             .c_str());
     define_refusal(target, "unit_draw", {}, 0, method);
+}
+
+// The uniform and the exponential distribution: one unit draw a variate.
+template <class... Self, class Target>
+void define_one_draw_distributions(Target& target) {
+    constexpr bool method = sizeof...(Self) == 1;
+    const auto signature = [](const char* name, const std::string& parameters) {
+        return distribution_signature(method, name, parameters);
+    };
+    const auto refusal = [&target](const char* name, std::vector<std::string> names, std::size_t required) {
+        define_distribution_refusal(target, method, name, std::move(names), required);
+    };
     target.def(
         "uniform",
         [](Self&... self, const py::object& lower, const py::object& upper, const py::object& size,
@@ -691,6 +707,19 @@ void define_distributions(Target& target) {
          array_text)
             .c_str());
     refusal("exponential", {"mean"}, 1);
+}
+
+// The normal, the Erlang and the constant distribution: two unit draws an
+// attempt, order draws, none.
+template <class... Self, class Target>
+void define_other_distributions(Target& target) {
+    constexpr bool method = sizeof...(Self) == 1;
+    const auto signature = [](const char* name, const std::string& parameters) {
+        return distribution_signature(method, name, parameters);
+    };
+    const auto refusal = [&target](const char* name, std::vector<std::string> names, std::size_t required) {
+        define_distribution_refusal(target, method, name, std::move(names), required);
+    };
     target.def(
         "normal",
         [](Self&... self, const py::object& mean, const py::object& std_dev, const py::object& size,
@@ -735,6 +764,15 @@ void define_distributions(Target& target) {
     refusal("constant", {"value"}, 1);
 }
 
+// The distributions, the same for an engine or a replication (Self: the
+// method's self) and for the shared state (no Self: the module's functions).
+template <class... Self, class Target>
+void define_distributions(Target& target) {
+    define_unit_draw<Self...>(target);
+    define_one_draw_distributions<Self...>(target);
+    define_other_distributions<Self...>(target);
+}
+
 kalmir::LehmerEngine engine_for_state(const py::handle& state) {
     const std::uint64_t value = whole_number(state, "state", kalmir::LehmerEngine::max());
     if (value < kalmir::LehmerEngine::min()) {
@@ -765,10 +803,9 @@ Object snapshot(Object& object) {
     return Object(object);
 }
 
-void define_engine(py::module_& module) {
-    py::class_<Engine> engine(module, "LehmerEngine",
-                              "LehmerEngine(seed: int = 1)\n\n"
-                              "A Lehmer state of your own: the states of std::minstd_rand0 seeded alike.");
+// The engine's state: its construction, the state itself, its draws of
+// states and its jumps.
+void define_engine_state(py::class_<Engine>& engine) {
     engine.def(py::init([](const py::object& seed) {
                    return Engine(kalmir::LehmerEngine(whole_number(seed, "seed", any_seed)));
                }),
@@ -829,6 +866,10 @@ void define_engine(py::module_& module) {
         py::arg("count"),
         "discard(self, count: int) -> None\n\nAdvances the state by count steps, in O(log count).");
     define_refusal(engine, "discard", {"count"}, 1, true);
+}
+
+// The engine as a value: compared, subtracted, copied, pickled and shown.
+void define_engine_value(py::class_<Engine>& engine) {
     engine.def(
         "__eq__",
         [](Engine& self, const py::object& other) -> py::object {
@@ -862,18 +903,19 @@ void define_engine(py::module_& module) {
         if (!self.constructed) return "<uninitialised kalmir.LehmerEngine>";
         return "kalmir.LehmerEngine(" + std::to_string(snapshot(self).engine.state()) + ")";
     });
+}
+
+void define_engine(py::module_& module) {
+    py::class_<Engine> engine(module, "LehmerEngine",
+                              "LehmerEngine(seed: int = 1)\n\n"
+                              "A Lehmer state of your own: the states of std::minstd_rand0 seeded alike.");
+    define_engine_state(engine);
+    define_engine_value(engine);
     define_distributions<Engine>(engine);
 }
 
-void define_replication(py::module_& module) {
-    py::class_<Replication> replication(
-        module, "ReplicationEngine",
-        "ReplicationEngine(seed: int, index: int, length: int, used: int = 0)\n\n"
-        "Replication index of a run of replications of length draws each, as C++'s\n"
-        "kalmir::ReplicationEngine: LehmerEngine(seed) advanced by index * length draws, with the count\n"
-        "of draws made (used). A draw that would take a draw past the length raises kalmir.OverrunError\n"
-        "(a ValueError), with the replication left as it was. used > 0 gives the replication as it is\n"
-        "after so many draws, as repr and pickle write it.");
+// The replication's construction, its fields and its draw of states.
+void define_replication_state(py::class_<Replication>& replication) {
     replication.def(py::init([](const py::object& seed, const py::object& index, const py::object& length,
                                 const py::object& used) {
                         const std::uint64_t s = whole_number(seed, "seed", any_seed);
@@ -920,6 +962,10 @@ void define_replication(py::module_& module) {
             return self.engine();
         },
         "__call__(self) -> int\n\nOne draw: the new state, 1 to 2**31 - 2.");
+}
+
+// The replication as a value: compared, copied, pickled and shown.
+void define_replication_value(py::class_<Replication>& replication) {
     replication.def(
         "__eq__",
         [](Replication& self, const py::object& other) -> py::object {
@@ -950,8 +996,11 @@ void define_replication(py::module_& module) {
         return "kalmir.ReplicationEngine(" + std::to_string(r.seed) + ", " + std::to_string(r.index) + ", " +
                std::to_string(r.length) + (r.used == 0 ? "" : ", used=" + std::to_string(r.used)) + ")";
     });
-    define_distributions<Replication>(replication);
+}
 
+// The module's functions that make replications: a run's whole list, and one
+// replication's plain engine.
+void define_replication_functions(py::module_& module) {
     module.def(
         "replications",
         [](const py::object& seed, const py::object& count, const py::object& length) {
@@ -974,15 +1023,38 @@ void define_replication(py::module_& module) {
         "to the period's share, (2**31 - 2) // count. kalmir.OverrunError where count * length is more\n"
         "than the period.");
     define_refusal(module, "replications", {"seed", "count", "length"}, 2, false);
+    module.def(
+        "replication_engine",
+        [](const py::object& base_seed, const py::object& index, const py::object& length) {
+            return Engine(checked_replication_engine(whole_number(base_seed, "base_seed", any_seed),
+                                                     whole_number(index, "index", any_seed),
+                                                     whole_number(length, "length", any_seed)));
+        },
+        py::arg("base_seed"), py::arg("index"), py::arg("length"),
+        "replication_engine(base_seed: int, index: int, length: int) -> LehmerEngine\n\n"
+        "Replication index of a run of replications of length draws each: LehmerEngine(base_seed) advanced "
+        "by\nindex * length draws, a plain engine that checks nothing (ReplicationEngine checks). ValueError "
+        "for\na length of 0, kalmir.OverrunError where it would run past the period of 2**31 - 2 draws.");
+    define_refusal(module, "replication_engine", {"base_seed", "index", "length"}, 3, false);
 }
 
-}  // namespace
+void define_replication(py::module_& module) {
+    py::class_<Replication> replication(
+        module, "ReplicationEngine",
+        "ReplicationEngine(seed: int, index: int, length: int, used: int = 0)\n\n"
+        "Replication index of a run of replications of length draws each, as C++'s\n"
+        "kalmir::ReplicationEngine: LehmerEngine(seed) advanced by index * length draws, with the count\n"
+        "of draws made (used). A draw that would take a draw past the length raises kalmir.OverrunError\n"
+        "(a ValueError), with the replication left as it was. used > 0 gives the replication as it is\n"
+        "after so many draws, as repr and pickle write it.");
+    define_replication_state(replication);
+    define_replication_value(replication);
+    define_distributions<Replication>(replication);
+    define_replication_functions(module);
+}
 
-PYBIND11_MODULE(kalmir, module) {
-    py::options options;
-    options.disable_function_signatures();  // each docstring writes its own, with the types
-    main_thread = py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
-
+// The module's documentation, version and exception type.
+void define_module_header(py::module_& module) {
     module.doc() =
         "The KALMIR random-variate generators: a Lehmer source (modulus 2**31 - 1, multiplier 7**5) and the\n"
         "uniform, exponential, normal, Erlang and constant generators on it, bit for bit the C++ library's.\n"
@@ -999,25 +1071,11 @@ PYBIND11_MODULE(kalmir, module) {
         py::make_tuple(py::handle(PyExc_ValueError), py::handle(PyExc_IndexError)).release().ptr(), nullptr);
     if (overrun_error == nullptr) throw py::error_already_set();
     module.add_object("OverrunError", py::handle(overrun_error));
+}
 
-    define_engine(module);
-    define_replication(module);
-
-    module.def(
-        "replication_engine",
-        [](const py::object& base_seed, const py::object& index, const py::object& length) {
-            return Engine(checked_replication_engine(whole_number(base_seed, "base_seed", any_seed),
-                                                     whole_number(index, "index", any_seed),
-                                                     whole_number(length, "length", any_seed)));
-        },
-        py::arg("base_seed"), py::arg("index"), py::arg("length"),
-        "replication_engine(base_seed: int, index: int, length: int) -> LehmerEngine\n\n"
-        "Replication index of a run of replications of length draws each: LehmerEngine(base_seed) advanced "
-        "by\nindex * length draws, a plain engine that checks nothing (ReplicationEngine checks). ValueError "
-        "for\na length of 0, kalmir.OverrunError where it would run past the period of 2**31 - 2 draws.");
-    define_refusal(module, "replication_engine", {"base_seed", "index", "length"}, 3, false);
-
-    // The shared state: the module's functions draw from it.
+// The shared state's seeding and reading: the module's functions draw from
+// it (define_distributions).
+void define_shared_state(py::module_& module) {
     module.def(
         "seed_shared_state",
         [](const py::object& seed) {
@@ -1048,5 +1106,18 @@ PYBIND11_MODULE(kalmir, module) {
         },
         "shared_state() -> int\n\nThe shared state now.");
     define_refusal(module, "shared_state", {}, 0, false);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(kalmir, module) {
+    py::options options;
+    options.disable_function_signatures();  // each docstring writes its own, with the types
+    main_thread = py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
+
+    define_module_header(module);
+    define_engine(module);
+    define_replication(module);
+    define_shared_state(module);
     define_distributions(module);
 }
