@@ -51,7 +51,8 @@ struct LehmerFills {
     static State state_after(State from, std::span<const Draw> taken) {
         return taken.empty() ? from : taken.back();
     }
-    // The unit draw is draw * scale(), exactly.
+    // The unit draw is numerator(draw) * scale(), exactly.
+    static extended numerator(Draw draw) { return widen(draw); }
     static extended scale() { return widen(lehmer_scale); }
     // The unit draw in double precision: exact, as the state has at most 31
     // bits and 2^-31 is a power of two. It equals to_double(unit_draw()) for
