@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The fill family: the values of successive next() calls a block at a time,
 // each rounded once to the span's type. The generators' public fill members
-// are built on these; VERTPROB, the Python module and the benchmarks call
+// are built on these; VERTPROB, the tests and the benchmarks call
 // them directly. Not part of the installed interface, and not exported from
 // a shared library (what calls them links the static one).
 //
