@@ -10,16 +10,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "random/distribution_generators.h"
 #include "random/precision.h"
-#include "vertprob/run.h"
+#include "vertprob/sample_sums.h"
 
 namespace kalmir::vertprob {
-
-// Adds the values to the sums in turn.
-void add_values(std::span<const float> values, extended centre, SampleSums& sums);
 
 // How many helpers a sample drawn beside the writing thread can use: the
 // processors this process may run on less the writing and the drawing
@@ -32,7 +28,8 @@ int chunk_helpers();
 // generator must have the standard source; the shared state is left as it
 // was (nothing draws after a sample). False, with nothing drawn, when no
 // helper could be started.
-// For the uniform, exponential, normal and Erlang generators.
+// For the exponential, normal and Erlang generators (the uniform's chunk
+// costs less than handing it over).
 template <class Generator>
 bool sum_sample_in_chunks(const Generator& generator, std::int32_t count, extended centre, SampleSums& sums,
                           int helpers);
