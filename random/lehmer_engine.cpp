@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "random/lehmer_engine.h"
 
-#include <charconv>
 #include <cstddef>
 #include <istream>
 #include <iterator>
-#include <locale>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+
+#include "random/internal/decimal_fields.h"
 
 namespace kalmir {
 
@@ -113,62 +113,10 @@ void LehmerEngine::discard(unsigned long long count) noexcept {
     state_ = multiply_modulo(power_modulo(lehmer_multiplier, count % period), state_);
 }
 
-namespace {
-
-// The decimal digits of value and nothing else, whatever the stream's locale
-// (its num_put would group them where the locale's numpunct says so), in the
-// stream's field width as a number's: padded after the digits with the fill.
-void write_digits(std::ostream& out, std::uint64_t value) {
-    char digits[20];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::streamsize size = end - digits;
-    const std::streamsize width = out.width(0);
-    out.write(digits, size);
-    for (std::streamsize padded = size; padded < width; ++padded) out.put(out.fill());
-}
-
-// Reads decimal digits into value, the stream's sentry already passed: true
-// where at least one digit came, the number is at most `largest`, and the
-// end of the input or white space (which is left to read) follows it. Stops
-// at the first digit that makes the number too large.
-bool read_digits(std::istream& in, std::uint64_t largest, std::uint64_t& value) {
-    const auto& ctype = std::use_facet<std::ctype<char>>(in.getloc());
-    value = 0;
-    bool digits = false;
-    for (;;) {
-        const std::istream::int_type next = in.peek();
-        if (std::istream::traits_type::eq_int_type(next, std::istream::traits_type::eof())) break;
-        const char c = std::istream::traits_type::to_char_type(next);
-        if (c < '0' || c > '9') {
-            // The number must end the text or be followed by white space.
-            if (!ctype.is(std::ctype_base::space, c)) return false;
-            break;
-        }
-        in.get();
-        digits = true;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > largest) return false;  // and stays too large: read no further
-    }
-    return digits;
-}
-
-// Takes the white space before the next number (which must follow).
-void skip_space(std::istream& in) {
-    const auto& ctype = std::use_facet<std::ctype<char>>(in.getloc());
-    for (;;) {
-        const std::istream::int_type next = in.peek();
-        if (std::istream::traits_type::eq_int_type(next, std::istream::traits_type::eof())) return;
-        if (!ctype.is(std::ctype_base::space, std::istream::traits_type::to_char_type(next))) return;
-        in.get();
-    }
-}
-
-}  // namespace
-
 std::ostream& operator<<(std::ostream& out, const LehmerEngine& engine) {
     const std::ios_base::fmtflags flags = out.flags(std::ios_base::dec | std::ios_base::left);
     const char fill = out.fill(' ');
-    write_digits(out, engine.state());
+    detail::write_digits(out, engine.state());
     out.flags(flags);
     out.fill(fill);
     return out;
@@ -178,7 +126,7 @@ std::istream& operator>>(std::istream& in, LehmerEngine& engine) {
     const std::istream::sentry sentry(in);  // skips white space where the stream does
     if (!sentry) return in;
     std::uint64_t value = 0;
-    if (!read_digits(in, LehmerEngine::max(), value) || value == 0) {
+    if (!detail::read_digits(in, LehmerEngine::max(), value) || value == 0) {
         in.setstate(std::ios_base::failbit);
         return in;
     }
@@ -263,28 +211,15 @@ extended ReplicationEngine::draw(RandomGenerator& generator) {
 }
 
 std::ostream& operator<<(std::ostream& out, const ReplicationEngine& replication) {
-    out.width(0);
-    write_digits(out, replication.start().state());
-    out.put(' ');
-    write_digits(out, replication.index());
-    out.put(' ');
-    write_digits(out, replication.length());
-    out.put(' ');
-    write_digits(out, replication.used());
+    const std::uint64_t fields[4] = {replication.start().state(), replication.index(), replication.length(),
+                                     replication.used()};
+    detail::write_fields(out, fields);
     return out;
 }
 
 std::istream& operator>>(std::istream& in, ReplicationEngine& replication) {
-    const std::istream::sentry sentry(in);  // skips white space where the stream does
-    if (!sentry) return in;
     std::uint64_t fields[4] = {};  // start, index, length, used
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (i > 0) skip_space(in);
-        if (!read_digits(in, LehmerEngine::period, fields[i])) {
-            in.setstate(std::ios_base::failbit);
-            return in;
-        }
-    }
+    if (!detail::read_fields(in, fields, LehmerEngine::period)) return in;
     const auto [start, index, length, used] = fields;
     // The constructor's rule: (index + 1) * length <= period.
     if (start == 0 || start > LehmerEngine::max() || length == 0 || index >= LehmerEngine::period / length ||

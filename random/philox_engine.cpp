@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "random/philox_engine.h"
 
-#include <charconv>
 #include <cstddef>
 #include <istream>
 #include <limits>
-#include <locale>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
+#include "random/internal/decimal_fields.h"
 #include "random/internal/uint128.h"
 
 namespace kalmir {
@@ -157,89 +156,18 @@ std::uint64_t operator-(const PhiloxEngine& to, const PhiloxEngine& from) {
     return difference[0];
 }
 
-namespace {
-
-// The decimal digits of value and nothing else, whatever the stream's locale.
-void write_digits(std::ostream& out, std::uint64_t value) {
-    char digits[20];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.write(digits, end - digits);
-}
-
-void write_fields(std::ostream& out, const std::uint64_t* fields, std::size_t count) {
-    out.width(0);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) out.put(' ');
-        write_digits(out, fields[i]);
-    }
-}
-
-bool is_space(std::istream& in, char c) {
-    return std::use_facet<std::ctype<char>>(in.getloc()).is(std::ctype_base::space, c);
-}
-
-// Reads decimal digits into value: true where at least one digit came, the
-// number is below 2^64, and the end of the input or white space (left to
-// read) follows it. Stops at the first digit that makes the number too large.
-bool read_digits(std::istream& in, std::uint64_t& value) {
-    constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
-    value = 0;
-    bool digits = false;
-    for (;;) {
-        const std::istream::int_type next = in.peek();
-        if (std::istream::traits_type::eq_int_type(next, std::istream::traits_type::eof())) break;
-        const char c = std::istream::traits_type::to_char_type(next);
-        if (c < '0' || c > '9') {
-            if (!is_space(in, c)) return false;
-            break;
-        }
-        in.get();
-        digits = true;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (largest - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    return digits;
-}
-
-void skip_space(std::istream& in) {
-    for (;;) {
-        const std::istream::int_type next = in.peek();
-        if (std::istream::traits_type::eq_int_type(next, std::istream::traits_type::eof())) return;
-        if (!is_space(in, std::istream::traits_type::to_char_type(next))) return;
-        in.get();
-    }
-}
-
-// count numbers, white space before them (where the stream skips it) and
-// between them; false (and failbit set) on any other text.
-bool read_fields(std::istream& in, std::uint64_t* fields, std::size_t count) {
-    const std::istream::sentry sentry(in);
-    if (!sentry) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) skip_space(in);
-        if (!read_digits(in, fields[i])) {
-            in.setstate(std::ios_base::failbit);
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 std::ostream& operator<<(std::ostream& out, const PhiloxEngine& engine) {
     const auto& key = engine.key();
     const auto& counter = engine.counter();
     const std::uint64_t fields[7] = {key[0],     key[1],     counter[0],       counter[1],
                                      counter[2], counter[3], engine.position()};
-    write_fields(out, fields, 7);
+    detail::write_fields(out, fields);
     return out;
 }
 
 std::istream& operator>>(std::istream& in, PhiloxEngine& engine) {
     std::uint64_t fields[7] = {};
-    if (!read_fields(in, fields, 7)) return in;
+    if (!detail::read_fields(in, fields, std::numeric_limits<std::uint64_t>::max())) return in;
     if (fields[6] < 1 || fields[6] > PhiloxEngine::block_size) {
         in.setstate(std::ios_base::failbit);
         return in;
@@ -295,13 +223,13 @@ PhiloxReplicationEngine::result_type PhiloxReplicationEngine::operator()() {
 std::ostream& operator<<(std::ostream& out, const PhiloxReplicationEngine& replication) {
     const std::uint64_t fields[5] = {replication.key()[0], replication.key()[1], replication.index(),
                                      replication.length(), replication.used()};
-    write_fields(out, fields, 5);
+    detail::write_fields(out, fields);
     return out;
 }
 
 std::istream& operator>>(std::istream& in, PhiloxReplicationEngine& replication) {
     std::uint64_t fields[5] = {};  // key's two words, index, length, used
-    if (!read_fields(in, fields, 5)) return in;
+    if (!detail::read_fields(in, fields, std::numeric_limits<std::uint64_t>::max())) return in;
     const auto [key0, key1, index, length, used] = fields;
     if (length == 0 || used > length) {
         in.setstate(std::ios_base::failbit);
