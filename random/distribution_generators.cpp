@@ -63,6 +63,8 @@ extended exponential_variate(const ExponentialGenerator& generator, Units&& unit
 }  // namespace
 
 extended ExponentialGenerator::next() {
+    if (PhiloxEngine* const lent = detail::lent_philox())
+        return exponential_variate(*this, detail::PhiloxUnits(*lent));
     return exponential_variate(*this, detail::SharedUnits(*this));
 }
 
@@ -70,6 +72,13 @@ extended ExponentialGenerator::next(LehmerEngine& engine) {
     if (detail::serves_derived_next(*this, [] { return ExponentialGenerator(1.0f); }))
         return RandomGenerator::next(engine);
     return exponential_variate(*this, detail::EngineUnits(engine));
+}
+
+extended ExponentialGenerator::next(PhiloxEngine& engine) {
+    if (detail::serves_derived_next(
+            *this, [] { return ExponentialGenerator(1.0f); }, detail::philox_next_entry))
+        return RandomGenerator::next(engine);
+    return exponential_variate(*this, detail::PhiloxUnits(engine));
 }
 
 NormalGenerator::NormalGenerator(float mean_value, float std_dev_value)
@@ -105,6 +114,8 @@ extended normal_variate(const NormalGenerator& generator, Units&& units) {
 }  // namespace
 
 extended NormalGenerator::next() {
+    if (PhiloxEngine* const lent = detail::lent_philox())
+        return normal_variate(*this, detail::PhiloxUnits(*lent));
     return normal_variate(*this, detail::SharedUnits(*this));
 }
 
@@ -112,6 +123,13 @@ extended NormalGenerator::next(LehmerEngine& engine) {
     if (detail::serves_derived_next(*this, [] { return NormalGenerator(0.0f, 1.0f); }))
         return RandomGenerator::next(engine);
     return normal_variate(*this, detail::EngineUnits(engine));
+}
+
+extended NormalGenerator::next(PhiloxEngine& engine) {
+    if (detail::serves_derived_next(
+            *this, [] { return NormalGenerator(0.0f, 1.0f); }, detail::philox_next_entry))
+        return RandomGenerator::next(engine);
+    return normal_variate(*this, detail::PhiloxUnits(engine));
 }
 
 ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
@@ -135,6 +153,8 @@ extended erlang_variate(const ErlangGenerator& generator, Units&& units) {
 }  // namespace
 
 extended ErlangGenerator::next() {
+    if (PhiloxEngine* const lent = detail::lent_philox())
+        return erlang_variate(*this, detail::PhiloxUnits(*lent));
     return erlang_variate(*this, detail::SharedUnits(*this));
 }
 
@@ -142,6 +162,13 @@ extended ErlangGenerator::next(LehmerEngine& engine) {
     if (detail::serves_derived_next(*this, [] { return ErlangGenerator(1.0f, std::int16_t{1}); }))
         return RandomGenerator::next(engine);
     return erlang_variate(*this, detail::EngineUnits(engine));
+}
+
+extended ErlangGenerator::next(PhiloxEngine& engine) {
+    if (detail::serves_derived_next(
+            *this, [] { return ErlangGenerator(1.0f, std::int16_t{1}); }, detail::philox_next_entry))
+        return RandomGenerator::next(engine);
+    return erlang_variate(*this, detail::PhiloxUnits(engine));
 }
 
 ConstantGenerator::ConstantGenerator(float value_given) : value(value_given > 0.0f ? value_given : 1.0f) {}
@@ -154,6 +181,14 @@ extended ConstantGenerator::next() {
 
 extended ConstantGenerator::next(LehmerEngine& engine) {
     if (detail::serves_derived_next(*this, [] { return ConstantGenerator(1.0f); })) {
+        return RandomGenerator::next(engine);
+    }
+    return widen(value);
+}
+
+extended ConstantGenerator::next(PhiloxEngine& engine) {
+    if (detail::serves_derived_next(
+            *this, [] { return ConstantGenerator(1.0f); }, detail::philox_next_entry)) {
         return RandomGenerator::next(engine);
     }
     return widen(value);
@@ -435,6 +470,14 @@ void ExponentialGenerator::fill(LehmerEngine& engine, std::span<double> values) 
     if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
     detail::fill(*this, engine, values);
 }
+void ExponentialGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill_philox(*this, engine, values);
+}
+void ExponentialGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill_philox(*this, engine, values);
+}
 void NormalGenerator::fill(std::span<float> values) {
     if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
     detail::fill(*this, values);
@@ -450,6 +493,14 @@ void NormalGenerator::fill(std::span<double> values) {
 void NormalGenerator::fill(LehmerEngine& engine, std::span<double> values) {
     if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
     detail::fill(*this, engine, values);
+}
+void NormalGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill_philox(*this, engine, values);
+}
+void NormalGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill_philox(*this, engine, values);
 }
 void ErlangGenerator::fill(std::span<float> values) {
     if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
@@ -467,6 +518,14 @@ void ErlangGenerator::fill(LehmerEngine& engine, std::span<double> values) {
     if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
     detail::fill(*this, engine, values);
 }
+void ErlangGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill_philox(*this, engine, values);
+}
+void ErlangGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill_philox(*this, engine, values);
+}
 void ConstantGenerator::fill(std::span<float> values) {
     if (!detail::is_exactly(*this)) return RandomGenerator::fill(values);
     for (float& v : values) v = detail::rounded<float>(widen(value));
@@ -480,6 +539,14 @@ void ConstantGenerator::fill(std::span<double> values) {
     for (double& v : values) v = detail::rounded<double>(widen(value));
 }
 void ConstantGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    for (double& v : values) v = detail::rounded<double>(widen(value));
+}
+void ConstantGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    for (float& v : values) v = detail::rounded<float>(widen(value));
+}
+void ConstantGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
     if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
     for (double& v : values) v = detail::rounded<double>(widen(value));
 }

@@ -115,6 +115,12 @@ void RandomGenerator::fill(LehmerEngine& engine, std::span<float> values) {
 void RandomGenerator::fill(LehmerEngine& engine, std::span<double> values) {
     for (double& value : values) value = to_double(next(engine));
 }
+void RandomGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    for (float& value : values) value = to_single(next(engine));
+}
+void RandomGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
+    for (double& value : values) value = to_double(next(engine));
+}
 
 UniformGenerator::UniformGenerator() : lower(0.0f), upper(10000.0f) {}
 
@@ -135,6 +141,8 @@ extended uniform_variate(const UniformGenerator& generator, Units&& units) {
 }  // namespace
 
 extended UniformGenerator::next() {
+    if (PhiloxEngine* const lent = detail::lent_philox())
+        return uniform_variate(*this, detail::PhiloxUnits(*lent));
     return uniform_variate(*this, detail::SharedUnits(*this));
 }
 
@@ -142,6 +150,13 @@ extended UniformGenerator::next(LehmerEngine& engine) {
     if (detail::serves_derived_next(*this, [] { return UniformGenerator(); }))
         return RandomGenerator::next(engine);
     return uniform_variate(*this, detail::EngineUnits(engine));
+}
+
+extended UniformGenerator::next(PhiloxEngine& engine) {
+    if (detail::serves_derived_next(
+            *this, [] { return UniformGenerator(); }, detail::philox_next_entry))
+        return RandomGenerator::next(engine);
+    return uniform_variate(*this, detail::PhiloxUnits(engine));
 }
 
 namespace detail {
@@ -220,6 +235,14 @@ void UniformGenerator::fill(std::span<double> values) {
 void UniformGenerator::fill(LehmerEngine& engine, std::span<double> values) {
     if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
     detail::fill(*this, engine, values);
+}
+void UniformGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill_philox(*this, engine, values);
+}
+void UniformGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
+    if (!detail::is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    detail::fill_philox(*this, engine, values);
 }
 
 }  // namespace kalmir

@@ -14,6 +14,7 @@
 #include "random/distribution_generators.h"
 #include "random/internal/fills.h"
 #include "random/lehmer_engine.h"
+#include "random/philox_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
 
@@ -41,6 +42,18 @@ public:
 
 private:
     LehmerEngine& engine_;
+};
+
+// One raw value of a Philox engine as its unit draw, the rule of
+// unit_draw_of_raw: the same arithmetic as the Lehmer source's, only the
+// unit draw differs.
+class PhiloxUnits {
+public:
+    explicit PhiloxUnits(PhiloxEngine& engine) : engine_(engine) {}
+    extended operator()() { return unit_draw_of_raw(engine_()); }
+
+private:
+    PhiloxEngine& engine_;
 };
 
 // The states of a fill, a block at a time, from `state` on (lehmer_states).
@@ -122,7 +135,23 @@ void blocked_fill(const ErlangGenerator& generator, std::uint32_t& state, std::s
 // modulus, multiplier or scale was changed is served by one next() a draw, as
 // the fill promises; the standard source by the blocked path.
 template <class Generator, class Value>
+void fill_shared(Generator& generator, std::span<Value> values);
+
+// The fill of a Philox engine: the values of successive next(engine) calls,
+// rounded once.
+template <class Generator, class Value>
+void fill_philox(Generator& generator, PhiloxEngine& engine, std::span<Value> values) {
+    for (Value& value : values) value = rounded<Value>(generator.Generator::next(engine));
+}
+
+// (While a caller's next() draws from a Philox engine, a fill of the shared
+// state takes the Philox engine's values instead.)
+template <class Generator, class Value>
 void fill_shared(Generator& generator, std::span<Value> values) {
+    if (PhiloxEngine* const lent = lent_philox()) {
+        fill_philox(generator, *lent, values);
+        return;
+    }
     if (!is_standard_source(generator)) {
         for (Value& value : values) value = rounded<Value>(generator.Generator::next());
         return;
@@ -147,7 +176,7 @@ void fill_adding_with(Generator& generator, std::span<float> values, extended ce
     // The sums in locals, so that the loop keeps them in registers.
     float s = sum;
     float squares = square_sum;
-    if (is_standard_source(generator)) {
+    if (is_standard_source(generator) && lent_philox() == nullptr) {
         blocked(drawn_state(), [&](float value) { add_to_sums(value, centre, s, squares); });
     } else {
         fill_shared(generator, values);
