@@ -12,6 +12,7 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -30,6 +32,7 @@
 #include "random/distribution_generators.h"
 #include "random/internal/fills.h"
 #include "random/lehmer_engine.h"
+#include "random/philox_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
 #include "random/version.h"
@@ -977,6 +980,359 @@ void define_replication(py::module_& module) {
     define_refusal(module, "replications", {"seed", "count", "length"}, 2, false);
 }
 
+// --- The Philox engine and its replications (random/philox_engine.h), their
+// engine methods: kept in one block, apart from the Lehmer source's.
+
+// A Philox engine of Python's: the library's engine and the lock of whoever
+// draws from it, as Engine.
+struct PhiloxEngineObject : ZeroedStorage {
+    kalmir::PhiloxEngine engine;
+    std::timed_mutex lock;
+    bool constructed;
+
+    explicit PhiloxEngineObject(const kalmir::PhiloxEngine& e) : engine(e), constructed(true) {}
+    PhiloxEngineObject(const PhiloxEngineObject& other) : engine(other.engine), constructed(true) {}
+    PhiloxEngineObject& operator=(const PhiloxEngineObject&) = delete;
+};
+
+// A Philox replication: the C++ class itself, whose draws are counted as
+// they are made.
+struct PhiloxReplicationObject : ZeroedStorage {
+    kalmir::PhiloxReplicationEngine replication;
+    std::timed_mutex lock;
+    bool constructed;
+
+    explicit PhiloxReplicationObject(const kalmir::PhiloxReplicationEngine& r)
+        : replication(r), constructed(true) {}
+    PhiloxReplicationObject(const PhiloxReplicationObject& other)
+        : replication(other.replication), constructed(true) {}
+    PhiloxReplicationObject& operator=(const PhiloxReplicationObject&) = delete;
+};
+
+PhiloxEngineObject& checked(PhiloxEngineObject& engine) {
+    return constructed(engine, "PhiloxEngine");
+}
+PhiloxReplicationObject& checked(PhiloxReplicationObject& replication) {
+    return constructed(replication, "PhiloxReplicationEngine");
+}
+
+// An integer argument from 0 to 2**(64 N) - 1 as its N 64-bit words, low
+// first: numpy's reading of an int key or counter.
+template <std::size_t N>
+std::array<std::uint64_t, N> words_of(const py::handle& value, const char* name) {
+    const py::object index = integer_of(value, name);
+    const py::int_ zero(0);
+    if (PyObject_RichCompareBool(index.ptr(), zero.ptr(), Py_LT) == 1) {
+        throw py::value_error(std::string(name) + " must be non-negative, not " + text_of(index));
+    }
+    const py::object limit = py::int_(1).attr("__lshift__")(64 * N);
+    if (PyObject_RichCompareBool(index.ptr(), limit.ptr(), Py_GE) == 1) {
+        throw py::value_error(std::string(name) + " must be below 2**" + std::to_string(64 * N) + ", not " +
+                              text_of(index));
+    }
+    const py::object mask = py::int_(std::numeric_limits<std::uint64_t>::max());
+    std::array<std::uint64_t, N> words{};
+    for (std::size_t i = 0; i < N; ++i) {
+        words[i] = index.attr("__rshift__")(64 * i).attr("__and__")(mask).template cast<std::uint64_t>();
+    }
+    return words;
+}
+
+// The words, low first, as one Python int.
+template <std::size_t N>
+py::object int_of(const std::array<std::uint64_t, N>& words) {
+    py::object value = py::int_(0);
+    for (std::size_t i = N; i-- > 0;) {
+        value = value.attr("__lshift__")(64).attr("__or__")(py::int_(words[i]));
+    }
+    return value;
+}
+
+// The engine of key and counter with `position` values of the counter's
+// block drawn (1 to 4): the engine one counter back, position draws on.
+kalmir::PhiloxEngine philox_engine_of(const py::handle& key, const py::handle& counter,
+                                      const py::handle& position) {
+    const auto k = words_of<2>(key, "key");
+    auto c = words_of<4>(counter, "counter");
+    const std::uint64_t p = whole_number(position, "position", kalmir::PhiloxEngine::block_size);
+    if (p == 0) throw py::value_error("position must be from 1 to 4, not 0");
+    for (std::uint64_t& word : c) {
+        if (word-- != 0) break;
+    }
+    kalmir::PhiloxEngine engine(k, c);
+    engine.discard(p);
+    return engine;
+}
+
+std::string philox_repr(const kalmir::PhiloxEngine& engine) {
+    const std::string position = engine.position() == kalmir::PhiloxEngine::block_size
+                                     ? ""
+                                     : ", position=" + std::to_string(engine.position());
+    return "kalmir.PhiloxEngine(key=" + std::string(py::str(int_of(engine.key()))) +
+           ", counter=" + std::string(py::str(int_of(engine.counter()))) + position + ")";
+}
+
+kalmir::PhiloxReplicationEngine philox_replication_of(const py::handle& key, const py::handle& index,
+                                                      const py::handle& length, const py::handle& used) {
+    const auto k = words_of<2>(key, "key");
+    const std::uint64_t i = whole_number(index, "index", any_seed);
+    const std::uint64_t l = whole_number(length, "length", any_seed);
+    const std::uint64_t u = whole_number(used, "used", any_seed);
+    if (l == 0) throw py::value_error("length must be at least 1: the stream length is 0");
+    if (u > l) {
+        throw py::value_error("used must be at most the length " + std::to_string(l) + ", not " +
+                              std::to_string(u));
+    }
+    kalmir::PhiloxReplicationEngine replication(k, i, l);
+    if (u != 0) {
+        // The replication u draws on, as its checkpoint's text gives it.
+        std::istringstream text(std::to_string(k[0]) + ' ' + std::to_string(k[1]) + ' ' + std::to_string(i) +
+                                ' ' + std::to_string(l) + ' ' + std::to_string(u));
+        text >> replication;
+    }
+    return replication;
+}
+
+void define_philox_engine(py::module_& module) {
+    using kalmir::PhiloxEngine;
+    py::class_<PhiloxEngineObject> engine(
+        module, "PhiloxEngine",
+        "PhiloxEngine(key: int = 0, counter: int = 0, position: int = 4)\n\n"
+        "A Philox4x64-10 engine, C++'s kalmir::PhiloxEngine: the values of numpy.random.Philox(key=key,\n"
+        "counter=counter).random_raw() for the same key (0 to 2**128 - 1) and counter (0 to 2**256 - 1).");
+    engine.def(py::init([](const py::object& key, const py::object& counter, const py::object& position) {
+                   return PhiloxEngineObject(philox_engine_of(key, counter, position));
+               }),
+               py::arg("key") = 0, py::arg("counter") = 0, py::arg("position") = PhiloxEngine::block_size,
+               "__init__(self, key: int = 0, counter: int = 0, position: int = 4) -> None\n\n"
+               "key and counter as numpy's Philox takes them; a 64-bit key is C++'s PhiloxEngine(seed).\n"
+               "position: the values of the counter's block already drawn, 1 to 4 (4: the next draw takes\n"
+               "the next counter's block, as after seeding), as the position property and repr give it.");
+    define_refusal(engine, "__init__", {"key", "counter", "position"}, 0, true);
+    const auto property = [&engine](const char* name, py::object (*field)(const PhiloxEngine&),
+                                    const char* doc) {
+        engine.def_property_readonly(
+            name, [field](PhiloxEngineObject& self) { return field(snapshot(self).engine); }, doc);
+    };
+    property(
+        "key", [](const PhiloxEngine& e) { return int_of(e.key()); }, "key: int, the key, 0 to 2**128 - 1.");
+    property(
+        "counter", [](const PhiloxEngine& e) { return int_of(e.counter()); },
+        "counter: int, the counter of the block drawn from last (the seeded one before the first draw).");
+    property(
+        "position", [](const PhiloxEngine& e) -> py::object { return py::int_(e.position()); },
+        "position: int, the values of that block drawn, 1 to 4 (numpy's buffer_pos).");
+    engine.def(
+        "__call__",
+        [](PhiloxEngineObject& self) {
+            const auto held = lock_for_draw(checked(self).lock);
+            return self.engine();
+        },
+        "__call__(self) -> int\n\nThe next 64-bit value.");
+    engine.def(
+        "random_raw",
+        [](PhiloxEngineObject& self, const py::object& size) -> py::object {
+            checked(self);
+            if (size.is_none()) {
+                const auto held = lock_for_draw(self.lock);
+                return py::int_(self.engine());
+            }
+            py::array_t<std::uint64_t> values(shape_of(size));
+            std::uint64_t* out = values.mutable_data();
+            const py::ssize_t count = values.size();
+            const auto held = lock_for_draw(self.lock);
+            {
+                const py::gil_scoped_release release;
+                for (py::ssize_t i = 0; i < count; ++i) out[i] = self.engine();
+            }
+            return values;
+        },
+        py::arg("size") = py::none(),
+        "random_raw(self, size: int | tuple[int, ...] | list[int] | None = None) -> int | numpy.ndarray\n\n"
+        "The next values, as numpy.uint64 (size None: one, as int): numpy's Philox.random_raw.");
+    define_refusal(engine, "random_raw", {"size"}, 0, true);
+    engine.def(
+        "discard",
+        [](PhiloxEngineObject& self, const py::object& count) {
+            checked(self);
+            const std::uint64_t draws = whole_number(count, "count", any_seed);
+            const auto held = lock_for_draw(self.lock);
+            self.engine.discard(draws);
+        },
+        py::arg("count"),
+        "discard(self, count: int) -> None\n\nAdvances by count draws (below 2**64), in O(1).");
+    define_refusal(engine, "discard", {"count"}, 1, true);
+    engine.def(
+        "__eq__",
+        [](PhiloxEngineObject& self, const py::object& other) -> py::object {
+            if (!py::isinstance<PhiloxEngineObject>(other)) {
+                return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            }
+            return py::bool_(snapshot(self).engine == snapshot(other.cast<PhiloxEngineObject&>()).engine);
+        },
+        py::is_operator());
+    engine.def(
+        "__sub__",
+        [](PhiloxEngineObject& self, const py::object& other) -> py::object {
+            if (!py::isinstance<PhiloxEngineObject>(other)) {
+                return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            }
+            const PhiloxEngine to = snapshot(self).engine;
+            const PhiloxEngine from = snapshot(other.cast<PhiloxEngineObject&>()).engine;
+            try {
+                return py::int_(to - from);
+            } catch (const std::exception& error) {
+                throw py::value_error(error.what());
+            }
+        },
+        py::is_operator(),
+        "__sub__(self, other: PhiloxEngine) -> int\n\n"
+        "self - other: the draws that lead from other to self (0 to 2**64 - 1), for engines of the same\n"
+        "key; ValueError for other keys, and where self lies behind other or 2**64 draws or more ahead.");
+    engine.attr("__hash__") = py::none();
+    const auto copy = [](PhiloxEngineObject& self) { return snapshot(self); };
+    engine.def("copy", copy,
+               "copy(self) -> PhiloxEngine\n\nAn engine in the same state, drawing on its own.");
+    engine.def("__copy__", copy);
+    engine.def(
+        "__deepcopy__", [copy](PhiloxEngineObject& self, const py::object&) { return copy(self); },
+        py::arg("memo"));
+    // Pickled as the call that rebuilds it, PhiloxEngine(key, counter, position).
+    engine.def("__reduce__", [](const py::object& self) {
+        const PhiloxEngine e = snapshot(self.cast<PhiloxEngineObject&>()).engine;
+        return py::make_tuple(py::type::of(self),
+                              py::make_tuple(int_of(e.key()), int_of(e.counter()), e.position()));
+    });
+    engine.def("__repr__", [](PhiloxEngineObject& self) -> std::string {
+        if (!self.constructed) return "<uninitialised kalmir.PhiloxEngine>";
+        return philox_repr(snapshot(self).engine);
+    });
+
+    py::class_<PhiloxReplicationObject> replication(
+        module, "PhiloxReplicationEngine",
+        "PhiloxReplicationEngine(key: int, index: int, length: int, used: int = 0)\n\n"
+        "Replication index of a Philox stream, as C++'s kalmir::PhiloxReplicationEngine: the engine of\n"
+        "counter index * 2**128 under key, with the count of draws made (used). The draw past the length\n"
+        "raises kalmir.OverrunError (a ValueError), the replication left as it was. Replications never\n"
+        "share a draw, for any index and length below 2**64.");
+    replication.def(py::init([](const py::object& key, const py::object& index, const py::object& length,
+                                const py::object& used) {
+                        return PhiloxReplicationObject(philox_replication_of(key, index, length, used));
+                    }),
+                    py::arg("key"), py::arg("index"), py::arg("length"), py::arg("used") = 0,
+                    "__init__(self, key: int, index: int, length: int, used: int = 0) -> None\n\n"
+                    "ValueError for a length of 0 or more draws used than the length.");
+    define_refusal(replication, "__init__", {"key", "index", "length", "used"}, 3, true);
+    const auto read = [&replication](const char* name,
+                                     py::object (*field)(const kalmir::PhiloxReplicationEngine&),
+                                     const char* doc) {
+        replication.def_property_readonly(
+            name, [field](PhiloxReplicationObject& self) { return field(snapshot(self).replication); }, doc);
+    };
+    read(
+        "used", [](const kalmir::PhiloxReplicationEngine& r) -> py::object { return py::int_(r.used()); },
+        "used: int, the draws made, 0 to length.");
+    read(
+        "length", [](const kalmir::PhiloxReplicationEngine& r) -> py::object { return py::int_(r.length()); },
+        "length: int, the draws the replication may make.");
+    read(
+        "index", [](const kalmir::PhiloxReplicationEngine& r) -> py::object { return py::int_(r.index()); },
+        "index: int, the replication's place in the run.");
+    read(
+        "key", [](const kalmir::PhiloxReplicationEngine& r) { return int_of(r.key()); },
+        "key: int, the key.");
+    read(
+        "engine",
+        [](const kalmir::PhiloxReplicationEngine& r) -> py::object {
+            return py::cast(PhiloxEngineObject(r.engine()));
+        },
+        "engine: PhiloxEngine, a copy of the replication's engine now.");
+    read(
+        "start",
+        [](const kalmir::PhiloxReplicationEngine& r) -> py::object {
+            return py::cast(PhiloxEngineObject(r.start()));
+        },
+        "start: PhiloxEngine, the replication's engine before its first draw.");
+    replication.def(
+        "__call__",
+        [](PhiloxReplicationObject& self) {
+            const auto held = lock_for_draw(checked(self).lock);
+            try {
+                return self.replication();
+            } catch (const std::out_of_range& error) {
+                throw_overrun(error.what());
+            }
+        },
+        "__call__(self) -> int\n\nOne draw, the next 64-bit value; kalmir.OverrunError past the length.");
+    replication.def(
+        "__eq__",
+        [](PhiloxReplicationObject& self, const py::object& other) -> py::object {
+            if (!py::isinstance<PhiloxReplicationObject>(other)) {
+                return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            }
+            return py::bool_(snapshot(self).replication ==
+                             snapshot(other.cast<PhiloxReplicationObject&>()).replication);
+        },
+        py::is_operator());
+    replication.attr("__hash__") = py::none();
+    const auto copy_replication = [](PhiloxReplicationObject& self) { return snapshot(self); };
+    replication.def(
+        "copy", copy_replication,
+        "copy(self) -> PhiloxReplicationEngine\n\nA replication in the same state, drawing on its own.");
+    replication.def("__copy__", copy_replication);
+    replication.def(
+        "__deepcopy__",
+        [copy_replication](PhiloxReplicationObject& self, const py::object&) {
+            return copy_replication(self);
+        },
+        py::arg("memo"));
+    replication.def("__reduce__", [](const py::object& self) {
+        const kalmir::PhiloxReplicationEngine r = snapshot(self.cast<PhiloxReplicationObject&>()).replication;
+        return py::make_tuple(py::type::of(self),
+                              py::make_tuple(int_of(r.key()), r.index(), r.length(), r.used()));
+    });
+    replication.def("__repr__", [](PhiloxReplicationObject& self) -> std::string {
+        if (!self.constructed) return "<uninitialised kalmir.PhiloxReplicationEngine>";
+        const kalmir::PhiloxReplicationEngine r = snapshot(self).replication;
+        return "kalmir.PhiloxReplicationEngine(" + std::string(py::str(int_of(r.key()))) + ", " +
+               std::to_string(r.index()) + ", " + std::to_string(r.length()) +
+               (r.used() == 0 ? "" : ", used=" + std::to_string(r.used())) + ")";
+    });
+
+    module.def(
+        "philox_replication_engine",
+        [](const py::object& key, const py::object& index) {
+            return PhiloxEngineObject(kalmir::philox_replication_engine(
+                words_of<2>(key, "key"), whole_number(index, "index", any_seed)));
+        },
+        py::arg("key"), py::arg("index"),
+        "philox_replication_engine(key: int, index: int) -> PhiloxEngine\n\n"
+        "Replication index of key's stream, a plain engine that checks nothing: PhiloxEngine(key,\n"
+        "counter=index * 2**128). Its draw i is word i % 4 of the block of counter index * 2**128 + 1 +\n"
+        "i // 4, so that replications never share a draw.");
+    define_refusal(module, "philox_replication_engine", {"key", "index"}, 2, false);
+    module.def(
+        "philox_replications",
+        [](const py::object& key, const py::object& count, const py::object& length) {
+            const auto k = words_of<2>(key, "key");
+            const std::uint64_t n = whole_number(count, "count", any_seed);
+            if (n == 0) throw py::value_error("count must be at least 1, not 0");
+            const std::uint64_t l = length.is_none() ? any_seed : whole_number(length, "length", any_seed);
+            if (l == 0) throw py::value_error("length must be at least 1: the stream length is 0");
+            py::list list;
+            for (std::uint64_t i = 0; i < n; ++i) list.append(PhiloxReplicationObject({k, i, l}));
+            return list;
+        },
+        py::arg("key"), py::arg("count"), py::arg("length") = py::none(),
+        "philox_replications(key: int, count: int, length: int | None = None) ->\n"
+        "    list[PhiloxReplicationEngine]\n\n"
+        "count replications of key's stream, PhiloxReplicationEngine(key, i, length) for i from 0 to\n"
+        "count - 1: a task each. length defaults to 2**64 - 1; any count and length are disjoint.");
+    define_refusal(module, "philox_replications", {"key", "count", "length"}, 2, false);
+}
+
+// --- end of the Philox engine's block
+
 }  // namespace
 
 PYBIND11_MODULE(kalmir, module) {
@@ -1003,6 +1359,7 @@ PYBIND11_MODULE(kalmir, module) {
 
     define_engine(module);
     define_replication(module);
+    define_philox_engine(module);
 
     module.def(
         "replication_engine",

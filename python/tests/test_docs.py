@@ -120,7 +120,8 @@ def test_the_stub_names_what_the_module_holds(tmp_path):
     # stubtest imports the module and compares each name and signature it can
     # read with the stub's; pybind11's classes have a metaclass of their own.
     allowlist = tmp_path / "allowlist"
-    allowlist.write_text("kalmir.LehmerEngine\nkalmir.ReplicationEngine\n")
+    allowlist.write_text("kalmir.LehmerEngine\nkalmir.ReplicationEngine\n"
+                         "kalmir.PhiloxEngine\nkalmir.PhiloxReplicationEngine\n")
     run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "kalmir", "--allowlist", str(allowlist)],
                          capture_output=True, text=True, cwd=tmp_path,
                          env=dict(os.environ, PYTHONPATH=str(MODULE_DIR), MYPYPATH=str(MODULE_DIR)))
