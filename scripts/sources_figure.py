@@ -29,6 +29,7 @@ SOURCES = [("lehmer", "LehmerEngine"), ("philox", "PhiloxEngine")]
 # The slab shown edge-on: distances along h from WINDOW_LOW, ten Lehmer plane spacings tall.
 WINDOW_LOW = -0.5
 WINDOW = 10 / float(np.sqrt(H @ H))
+SHOWN = 800  # points drawn in a slab
 
 
 def triples(draws, source):
@@ -56,20 +57,20 @@ def edge_on(ax, points, name):
     across = np.cross(H, [1, 0, 0]).astype(float)
     across /= np.sqrt(across @ across)
     along = points @ H / length
-    inside = (along >= WINDOW_LOW) & (along < WINDOW_LOW + WINDOW)
-    ax.plot(points[inside] @ across, along[inside], ",", color="#1f77b4", rasterized=False)
+    inside = np.flatnonzero((along >= WINDOW_LOW) & (along < WINDOW_LOW + WINDOW))[:SHOWN]
+    ax.plot(points[inside] @ across, along[inside], ".", markersize=1.5, color="#1f77b4")
     ax.set_ylim(WINDOW_LOW, WINDOW_LOW + WINDOW)
-    ax.set_title(f"{name}: {inside.sum()} of {TRIPLES} triples in a slab")
+    ax.set_title(f"{name}: the first {len(inside)} triples in a slab 10 / |h| thick")
     ax.set_xlabel("position across the planes' normal")
     ax.set_ylabel("distance along h / |h|")
 
 
 def offsets(ax, points, name):
-    """The histogram of h . u modulo 1: all at 0 for points on the planes, flat for an even cloud."""
+    """The histogram of h . u less its nearest integer: all at 0 for points on the planes, flat for an even cloud."""
     offset = points @ H
-    ax.hist(offset - np.floor(offset), bins=50, range=(0, 1), color="#9ecae1")
-    ax.set_title(f"{name}: h . u modulo 1")
-    ax.set_xlabel("h . u - floor(h . u)")
+    ax.hist(offset - np.round(offset), bins=50, range=(-0.5, 0.5), color="#9ecae1")
+    ax.set_title(f"{name}: h . u less its nearest integer, {TRIPLES} triples")
+    ax.set_xlabel("h . u - round(h . u)")
     ax.set_ylabel("triples")
 
 
@@ -96,7 +97,7 @@ def sources_figure(draws, out):
         for column, (source, name) in enumerate(SOURCES):
             points = triples(draws, source)
             estimate, error = integral(points)
-            lines.append(f"| {name} | {TRIPLES} | {estimate:+.6f} | {error:.6f} | {estimate / error:+.3g} | "
+            lines.append(f"| {name} | {TRIPLES} | {estimate:+.6f} | {error:.2g} | {estimate / error:+.3g} | "
                          f"{100 * near_planes(points):.2f} % |")
             edge_on(axes[0][column], points, name)
             offsets(axes[1][column], points, name)

@@ -7,6 +7,8 @@ generator's arrays against its single draws; the replication's count and
 overrun; and a model run on both sources, as docs/statistics.md shows it."""
 import pathlib
 import re
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -146,3 +148,12 @@ def test_the_known_answer_files_uniform_lines_are_numpys_philox_and_the_rule(lin
         engine.discard(skip)
         assert np.array_equal(engine.uniform(2, 10, size=count, dtype=dtype), values.astype(dtype))
     assert f"{digest:016x}" == line["digest"]
+
+
+def test_the_statistics_pages_queue_in_python_prints_what_the_page_shows():
+    page = (pathlib.Path(__file__).resolve().parents[2] / "docs" / "statistics.md").read_text()
+    section = page[page.index("### A result that does not differ"):]
+    shown = re.search(r"^prints\n\n```\n(.*?)```$", section, re.S | re.M).group(1)
+    program = re.search(r"^```python\n(.*?)```$", section, re.S | re.M).group(1)
+    result = subprocess.run([sys.executable, "-c", program], stdout=subprocess.PIPE, text=True, check=True)
+    assert result.stdout == shown
