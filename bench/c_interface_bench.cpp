@@ -13,7 +13,7 @@
 
 #include "c/kalmir.h"
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/precision.h"
 
@@ -90,7 +90,7 @@ void BM_cxx_exponential_blocked_fill_1000(benchmark::State& state) {
     LehmerEngine engine(1);
     std::vector<float> values(fill_size);
     for (auto _ : state) {
-        detail::fill(g, engine, std::span<float>(values));
+        detail::fill_from_engine(g, engine, std::span<float>(values));
         benchmark::DoNotOptimize(values.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fill_size));
@@ -128,7 +128,7 @@ void BM_cxx_normal_blocked_fill_1000(benchmark::State& state) {
     LehmerEngine engine(1);
     std::vector<float> values(fill_size);
     for (auto _ : state) {
-        detail::fill(g, engine, std::span<float>(values));
+        detail::fill_from_engine(g, engine, std::span<float>(values));
         benchmark::DoNotOptimize(values.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fill_size));

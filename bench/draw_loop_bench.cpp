@@ -11,7 +11,7 @@
 #include "console/console_stream.h"
 #include "console/decimal_counter.h"
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
@@ -58,7 +58,7 @@ void BM_fill(benchmark::State& state) {
     RandomGenerator::shared_seed = 1;
     float values[block];
     for (auto _ : state) {
-        detail::fill(generator, values);
+        detail::fill_from_shared_state(generator, values);
         benchmark::DoNotOptimize(values);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
@@ -71,7 +71,7 @@ void BM_fill_engine(benchmark::State& state) {
     LehmerEngine engine(1);
     float values[block];
     for (auto _ : state) {
-        detail::fill(generator, engine, values);
+        detail::fill_from_engine(generator, engine, values);
         benchmark::DoNotOptimize(values);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
@@ -147,7 +147,7 @@ void BM_sums(benchmark::State& state) {
     auto generator = Letter::make();
     RandomGenerator::shared_seed = 1;
     float values[block];
-    detail::fill(generator, values);
+    detail::fill_from_shared_state(generator, values);
     const extended centre = widen(Letter::centre);
     vertprob::SampleSums sums;
     for (auto _ : state) {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 
@@ -89,7 +89,7 @@ void BM_kalmir_fill(benchmark::State& state) {
     RandomGenerator::shared_seed = 1;
     float values[block];
     for (auto _ : state) {
-        detail::fill(generator, values);
+        detail::fill_from_shared_state(generator, values);
         benchmark::DoNotOptimize(values);
     }
     // Seconds a variate, beside the per-call times of the others.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/fills/fills.h"
 #include "random/internal/log.h"
 #include "random/lehmer_engine.h"
 #include "random/philox_engine.h"

@@ -18,6 +18,7 @@
 
 #include "console/number_text.h"
 #include "random/distribution_generators.h"
+#include "random/drawing/unit_sources.h"
 #include "random/lehmer_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
@@ -370,7 +371,7 @@ kalmir_status kalmir_engine_draw(kalmir_engine* engine, uint32_t* value) {
 kalmir_status kalmir_engine_unit_draw(kalmir_engine* engine, double* value) {
     if (!valid(engine) || value == nullptr) return KALMIR_INVALID_ARGUMENT;
     LehmerEngine copy(engine->state);
-    *value = to_double(widen(copy()) * widen(0x1p-31f));
+    *value = to_double(kalmir::detail::EngineUnits(copy)());
     engine->state = copy.state();
     return KALMIR_OK;
 }

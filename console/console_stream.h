@@ -45,7 +45,7 @@ concept stream_integer =
     !std::same_as<Integer, char32_t> && sizeof(Integer) <= sizeof(std::uint64_t);
 
 // The access of the programs' progress writer to the buffer
-// (console/internal/stream_buffer.h); not part of the interface.
+// (program_support/stream_buffer.h); not part of the interface.
 struct ConsoleStreamBuffer;
 
 }  // namespace detail

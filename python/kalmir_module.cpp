@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/drawing/unit_sources.h"
 #include "random/lehmer_engine.h"
 #include "random/philox_engine.h"
 #include "random/precision.h"
@@ -644,8 +644,8 @@ py::object unit_draw_from(const Source& source) {
         if (replication.used == replication.length) replication_overrun(replication);
         ++replication.used;
     }
-    // The engine's step, scaled as unit_draw scales the shared state's.
-    return scalar_of(to_long_double(kalmir::widen((*source.lehmer())()) * kalmir::widen(generator.scale)));
+    // The engine's step, the library's own unit source for an engine.
+    return scalar_of(to_long_double(kalmir::detail::EngineUnits(*source.lehmer())()));
 }
 
 // The distributions, the same for an engine or a replication (Self: the

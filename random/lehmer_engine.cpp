@@ -14,24 +14,8 @@ namespace kalmir {
 
 namespace {
 
-// a * b mod (2^31 - 1) for a, b from 1 to 2^31 - 2. The fold of
-// remainder_of_lehmer_modulus holds for such products too: below 2^62, the
-// two halves sum to less than 2 (2^31 - 1), and never to 2^31 - 1 itself, as
-// the prime modulus divides neither factor.
-std::uint32_t multiply_modulo(std::uint32_t a, std::uint32_t b) {
-    return detail::remainder_of_lehmer_modulus(std::uint64_t{a} * b);
-}
-
-// base^exponent mod (2^31 - 1).
-std::uint32_t power_modulo(std::uint32_t base, std::uint64_t exponent) {
-    std::uint32_t power = 1;
-    while (exponent != 0) {
-        if ((exponent & 1u) != 0) power = multiply_modulo(power, base);
-        base = multiply_modulo(base, base);
-        exponent >>= 1;
-    }
-    return power;
-}
+using detail::multiply_modulo;
+using detail::power_modulo;
 
 // The discrete logarithm's tables, for the prime powers Q of the period
 // 2^31 - 2 = 2 * 3^2 * 7 * 11 * 31 * 151 * 331, the order of 7^5: the Q powers
@@ -41,17 +25,6 @@ std::uint32_t power_modulo(std::uint32_t base, std::uint64_t exponent) {
 constexpr std::uint64_t lehmer_order = LehmerEngine::period;
 constexpr std::uint32_t period_prime_powers[] = {2, 9, 7, 11, 31, 151, 331};
 constexpr std::size_t logarithm_table_size = 2 + 9 + 7 + 11 + 31 + 151 + 331;
-
-constexpr std::uint64_t constant_power(std::uint64_t base, std::uint64_t exponent) {
-    std::uint64_t power = 1;
-    base %= lehmer_modulus;
-    while (exponent != 0) {
-        if ((exponent & 1u) != 0) power = power * base % lehmer_modulus;
-        base = base * base % lehmer_modulus;
-        exponent >>= 1;
-    }
-    return power;
-}
 
 struct LogarithmTables {
     std::uint32_t powers[logarithm_table_size];
@@ -64,11 +37,11 @@ constexpr LogarithmTables make_logarithm_tables() {
     for (std::size_t i = 0; i < std::size(period_prime_powers); ++i) {
         const std::uint64_t prime_power = period_prime_powers[i];
         const std::uint64_t cofactor = lehmer_order / prime_power;
-        const std::uint64_t root = constant_power(lehmer_multiplier, cofactor);
-        std::uint64_t power = 1;
+        const std::uint32_t root = power_modulo(lehmer_multiplier, cofactor);
+        std::uint32_t power = 1;
         for (std::uint64_t j = 0; j < prime_power; ++j) {
-            tables.powers[at++] = static_cast<std::uint32_t>(power);
-            power = power * root % lehmer_modulus;
+            tables.powers[at++] = power;
+            power = multiply_modulo(power, root);
         }
         std::uint64_t inverse = 1;  // of the cofactor, modulo the prime power
         while (cofactor % prime_power * inverse % prime_power != 1) ++inverse;
@@ -211,10 +184,6 @@ std::istream& operator>>(std::istream& in, LehmerEngine& engine) {
     }
     engine.seed(value);  // 1 to 2^31 - 2: kept as it is
     return in;
-}
-
-void seed_shared_state(std::uint64_t value) noexcept {
-    RandomGenerator::shared_seed = LehmerEngine(value).state();
 }
 
 LehmerEngine replication_engine(std::uint64_t base_seed, std::uint64_t index, std::uint64_t stream_length) {

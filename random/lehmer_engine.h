@@ -75,7 +75,7 @@ public:
 
     // The next state, 1 to 2^31 - 2.
     result_type operator()() noexcept {
-        state_ = detail::remainder_of_lehmer_modulus(std::uint64_t{lehmer_multiplier} * state_);
+        state_ = detail::next_lehmer_state(state_);
         return state_;
     }
 
@@ -103,8 +103,7 @@ public:
 
 private:
     static result_type state_for_seed(std::uint64_t value) noexcept {
-        const auto state = static_cast<result_type>(value % lehmer_modulus);
-        return state == 0u ? 1u : state;
+        return detail::lehmer_state_for_seed(value);
     }
     template <class SeedSequence>
     static result_type state_for_sequence(SeedSequence& sequence) {
@@ -132,18 +131,6 @@ KALMIR_EXPORT std::ostream& operator<<(std::ostream& out, const LehmerEngine& en
 // engine unchanged; what was read is not put back. The stream's locale
 // decides only what is white space.
 KALMIR_EXPORT std::istream& operator>>(std::istream& in, LehmerEngine& engine);
-
-// Seeds the shared source by the engine's rule: RandomGenerator::shared_seed
-// becomes value modulo 2^31 - 1, or 1 where that is 0, so that the shared
-// source then gives the states of std::minstd_rand0(value) and of
-// LehmerEngine(value).
-//
-// Writing RandomGenerator::shared_seed directly bypasses the rule. A state
-// that is a multiple of 2^31 - 1 (0, 2^31 - 1, 2^32 - 2) becomes 0 at the next
-// step and stays 0: every unit draw is then 0, SharedSeedEngine returns 0
-// (outside its min()), the exponential and Erlang generators take the
-// logarithm of 0 and the normal generator never accepts a point.
-KALMIR_EXPORT void seed_shared_state(std::uint64_t value) noexcept;
 
 // Replication `index` of a run made of replications of stream_length draws
 // each: LehmerEngine(base_seed) advanced by index * stream_length draws, so

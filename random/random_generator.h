@@ -101,8 +101,8 @@ public:
     // The generator's only state, one for the whole program. Set from the
     // calendar clock before main runs (before the dynamic initialisers of a
     // program's own namespace-scope objects, which may draw), afterwards
-    // changed only by unit_draw. seed_shared_state (lehmer_engine.h) sets it
-    // by the rule of std::minstd_rand0's seeds. It is one unsynchronised
+    // changed only by unit_draw. seed_shared_state (below) sets it by the
+    // rule of std::minstd_rand0's seeds. It is one unsynchronised
     // variable: two threads that draw from it race; give each thread a
     // LehmerEngine of its own instead.
     static std::uint32_t shared_seed;
@@ -112,19 +112,71 @@ public:
     float scale;
 };
 
+// Seeds the shared source by the engine's rule: RandomGenerator::shared_seed
+// becomes value modulo 2^31 - 1, or 1 where that is 0, so that the shared
+// source then gives the states of std::minstd_rand0(value) and of
+// LehmerEngine(value) (lehmer_engine.h).
+//
+// Writing RandomGenerator::shared_seed directly bypasses the rule. A state
+// that is a multiple of 2^31 - 1 (0, 2^31 - 1, 2^32 - 2) becomes 0 at the next
+// step and stays 0: every unit draw is then 0, SharedSeedEngine returns 0
+// (outside its min()), the exponential and Erlang generators take the
+// logarithm of 0 and the normal generator never accepts a point.
+KALMIR_EXPORT void seed_shared_state(std::uint64_t value) noexcept;
+
 namespace detail {
 
-// p mod (2^31 - 1) for p < 2^47, without a division: as 2^31 = 1 modulo
-// 2^31 - 1, p = h * 2^31 + l leaves the same remainder as h + l, which is below
-// 2 * (2^31 - 1), so one subtraction at most finishes the reduction. That
-// subtraction is rare (for about 1 state in 2^15), so it is a branch (a
+// The arithmetic modulo 2^31 - 1, written once here for the unit draw, the
+// engines, their jumps and the fills. As 2^31 = 1 modulo 2^31 - 1, a product
+// p = h * 2^31 + l leaves the same remainder as the fold h + l.
+constexpr std::uint64_t folded_lehmer_product(std::uint64_t product) {
+    return (product >> 31) + (product & lehmer_modulus);
+}
+
+// p mod (2^31 - 1) for p < 2^47, the product of a state and 7^5: the fold is
+// below 2 * (2^31 - 1), so one subtraction at most finishes the reduction.
+// That subtraction is rare (for about 1 state in 2^15), so it is a branch (a
 // conditional move would lengthen the chain from one state to the next).
 inline std::uint32_t remainder_of_lehmer_modulus(std::uint64_t product) {
-    std::uint64_t folded = (product >> 31) + (product & lehmer_modulus);
+    std::uint64_t folded = folded_lehmer_product(product);
     if (__builtin_expect_with_probability(folded >= lehmer_modulus, 0, 0.0001)) {
         folded -= lehmer_modulus;
     }
     return static_cast<std::uint32_t>(folded);
+}
+
+// The state after `state` in the standard source: one step by 7^5.
+inline std::uint32_t next_lehmer_state(std::uint32_t state) {
+    return remainder_of_lehmer_modulus(std::uint64_t{lehmer_multiplier} * state);
+}
+
+// a * b mod (2^31 - 1) for a, b below 2^31 - 1, any factors (a power of 7^5,
+// a state): the product is below 2^62, so its fold is below 2 (2^31 - 1) + 1,
+// and never 2^31 - 1 itself (the prime modulus divides neither factor). For
+// such factors the subtraction is taken for about one product in sixteen, too
+// often to branch on, so it is masked in.
+constexpr std::uint32_t multiply_modulo(std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t folded = folded_lehmer_product(std::uint64_t{a} * b);
+    const std::uint64_t over = std::uint64_t{0} - static_cast<std::uint64_t>(folded >= lehmer_modulus);
+    return static_cast<std::uint32_t>(folded - (over & lehmer_modulus));
+}
+
+// base^exponent mod (2^31 - 1), for base below 2^31 - 1.
+constexpr std::uint32_t power_modulo(std::uint32_t base, std::uint64_t exponent) {
+    std::uint32_t power = 1;
+    while (exponent != 0) {
+        if ((exponent & 1u) != 0) power = multiply_modulo(power, base);
+        base = multiply_modulo(base, base);
+        exponent >>= 1;
+    }
+    return power;
+}
+
+// The state a seed gives by the rule of std::linear_congruential_engine:
+// value modulo 2^31 - 1, or 1 where that is 0.
+constexpr std::uint32_t lehmer_state_for_seed(std::uint64_t value) {
+    const auto state = static_cast<std::uint32_t>(value % lehmer_modulus);
+    return state == 0u ? 1u : state;
 }
 
 }  // namespace detail

@@ -13,7 +13,7 @@
 // A shared state written directly as a multiple of 2^31 - 1 (0, 2^31 - 1,
 // 2^32 - 2) makes every call return 0, below min(), on which a <random>
 // distribution may never return: seed the shared state with
-// seed_shared_state (lehmer_engine.h), which cannot leave it there. For a
+// seed_shared_state (random_generator.h), which cannot leave it there. For a
 // state of the caller's own, use LehmerEngine.
 #pragma once
 
@@ -48,7 +48,7 @@ public:
             }
         }
         std::uint32_t& state = detail::drawn_state();
-        state = detail::remainder_of_lehmer_modulus(std::uint64_t{lehmer_multiplier} * state);
+        state = detail::next_lehmer_state(state);
         return state;
     }
 };

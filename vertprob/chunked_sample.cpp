@@ -11,7 +11,7 @@
 #include <new>
 #include <type_traits>
 
-#include "random/internal/fills.h"
+#include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 #include "vertprob/drawing_thread.h"
@@ -126,10 +126,10 @@ private:
         if (wanted_ != 0 && chunk + 1 == wanted_)
             attempts = static_cast<std::size_t>(count_ - std::uint64_t{chunk} * chunk_attempts);
         LehmerEngine first(start_);
-        first.discard(std::uint64_t{chunk} * chunk_attempts * detail::attempt_states(generator_));
+        first.discard(std::uint64_t{chunk} * chunk_attempts * detail::draws_per_attempt(generator_));
         Slot& slot = slot_[chunk % slots_];
         slot.count =
-            detail::fill_attempts(generator_, first.state(), std::span<float>(slot.values, attempts));
+            detail::fill_attempts_from(generator_, first.state(), std::span<float>(slot.values, attempts));
         slot.filled.store(chunk + 1, std::memory_order_release);
         slot.filled.notify_one();
     }
@@ -181,7 +181,6 @@ bool sum_sample_in_chunks(const Generator& generator, std::int32_t count, extend
     return drawn;
 }
 
-template bool sum_sample_in_chunks(const UniformGenerator&, std::int32_t, extended, SampleSums&, int);
 template bool sum_sample_in_chunks(const ExponentialGenerator&, std::int32_t, extended, SampleSums&, int);
 template bool sum_sample_in_chunks(const NormalGenerator&, std::int32_t, extended, SampleSums&, int);
 template bool sum_sample_in_chunks(const ErlangGenerator&, std::int32_t, extended, SampleSums&, int);

@@ -32,7 +32,8 @@ int chunk_helpers();
 // generator must have the standard source; the shared state is left as it
 // was (nothing draws after a sample). False, with nothing drawn, when no
 // helper could be started.
-// For the uniform, exponential, normal and Erlang generators.
+// For the exponential, normal and Erlang generators (the uniform's chunk
+// costs less than handing it over).
 template <class Generator>
 bool sum_sample_in_chunks(const Generator& generator, std::int32_t count, extended centre, SampleSums& sums,
                           int helpers);

@@ -11,8 +11,8 @@
 #include <type_traits>
 
 #include "console/decimal_counter.h"
-#include "console/internal/stream_buffer.h"
-#include "random/internal/fills.h"
+#include "program_support/stream_buffer.h"
+#include "random/fills/fills.h"
 #include "random/precision.h"
 #include "vertprob/chunked_sample.h"
 #include "vertprob/drawing_thread.h"
@@ -122,7 +122,8 @@ void add_sample(Generator& generator, std::int32_t count, extended centre, Sampl
     float values[block];
     for (std::int32_t left = count; left > 0; left -= block) {
         const auto run = static_cast<std::size_t>(left < block ? left : block);
-        detail::fill_adding(generator, std::span<float>(values, run), centre, sums.sum, sums.square_sum);
+        detail::fill_adding_to_sums(generator, std::span<float>(values, run), centre, sums.sum,
+                                    sums.square_sum);
     }
 }
 
@@ -156,9 +157,11 @@ SampleSums draw_with_progress(Generator& generator, std::int32_t count, float ce
     const int helpers =
         count >= chunked_from && !std::is_same_v<Generator, UniformGenerator> ? chunk_helpers() : 0;
     auto draw = [&] {
-        if (helpers > 0 && detail::is_standard_source(generator) &&
-            sum_sample_in_chunks(generator, count, widen(centre), sums, helpers)) {
-            return;
+        if constexpr (!std::is_same_v<Generator, UniformGenerator>) {
+            if (helpers > 0 && detail::is_standard_source(generator) &&
+                sum_sample_in_chunks(generator, count, widen(centre), sums, helpers)) {
+                return;
+            }
         }
         sums = sum_sample_of(generator, count, centre);
     };

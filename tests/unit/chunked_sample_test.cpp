@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 #include "vertprob/chunked_sample.h"
@@ -51,7 +51,6 @@ TEST(ChunkedSample, SumsAsOneThreadDoes) {
     GTEST_SKIP() << "this emulator hangs in starting a thread";
 #endif
     const Case cases[] = {
-        case_of<UniformGenerator>("uniform(2, 10)", 2.0f, 10.0f),
         case_of<ExponentialGenerator>("exponential(10)", 10.0f),
         case_of<NormalGenerator>("normal(10, 2)", 10.0f, 2.0f),
         case_of<NormalGenerator>("normal(-3, 7)", -3.0f, 7.0f),
@@ -120,7 +119,7 @@ void check_fill_adding(const std::string& name, Parameters... parameters) {
             std::vector<float> expected(length);
             std::vector<float> values(length);
             RandomGenerator::shared_seed = 1084121719u;
-            detail::fill(generator, std::span<float>(expected));
+            detail::fill_from_shared_state(generator, std::span<float>(expected));
             SampleSums sums{3.5f, 1.25f};
             add_values(expected, centre, sums);
             const std::uint32_t left = RandomGenerator::shared_seed;
@@ -128,7 +127,7 @@ void check_fill_adding(const std::string& name, Parameters... parameters) {
             RandomGenerator::shared_seed = 1084121719u;
             float sum = 3.5f;
             float square_sum = 1.25f;
-            detail::fill_adding(generator, std::span<float>(values), centre, sum, square_sum);
+            detail::fill_adding_to_sums(generator, std::span<float>(values), centre, sum, square_sum);
             EXPECT_EQ(values, expected) << where;
             EXPECT_EQ(std::bit_cast<std::uint32_t>(sum), std::bit_cast<std::uint32_t>(sums.sum)) << where;
             EXPECT_EQ(std::bit_cast<std::uint32_t>(square_sum), std::bit_cast<std::uint32_t>(sums.square_sum))

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/internal/stream_buffer.h"
+#include "program_support/stream_buffer.h"
 #include "tests/support/temporary_file.h"
 #include "tests/unit/under_emulator.h"
 

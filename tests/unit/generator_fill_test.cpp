@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 
@@ -53,7 +53,7 @@ TEST(LehmerStates, UnitValueIsTheUnitDraw) {
     for (const std::uint32_t state : {1u, 2u, 1073741824u, 2147483646u, 12345678u}) {
         RandomGenerator::shared_seed = state;
         const extended u = g.unit_draw();
-        EXPECT_EQ(widen(detail::unit_value(RandomGenerator::shared_seed)), u) << state;
+        EXPECT_EQ(widen(detail::LehmerFills::unit(RandomGenerator::shared_seed)), u) << state;
     }
 }
 
@@ -98,7 +98,9 @@ constexpr bool short_costly_runs = under_emulator || KALMIR_EXTENDED_IN_SOFTWARE
 
 template <class G>
 std::function<void(RandomGenerator&, std::span<float>)> fill_of() {
-    return [](RandomGenerator& g, std::span<float> values) { detail::fill(static_cast<G&>(g), values); };
+    return [](RandomGenerator& g, std::span<float> values) {
+        detail::fill_from_shared_state(static_cast<G&>(g), values);
+    };
 }
 
 template <class G>
@@ -107,7 +109,7 @@ Generators with_engine_draws(Generators generators) {
         return static_cast<G&>(g).next(engine);
     };
     generators.fill_from_engine = [](RandomGenerator& g, LehmerEngine& engine, std::span<float> values) {
-        detail::fill(static_cast<G&>(g), engine, values);
+        detail::fill_from_engine(static_cast<G&>(g), engine, values);
     };
     return generators;
 }
@@ -255,7 +257,7 @@ TEST(GeneratorFill, AChangedSourceDrawsAsNext) {
         const std::uint32_t state_after = RandomGenerator::shared_seed;
         RandomGenerator::shared_seed = 12345;
         std::vector<float> values(300);
-        detail::fill(blocked, values);
+        detail::fill_from_shared_state(blocked, values);
         EXPECT_EQ(values, expected) << change;
         EXPECT_EQ(RandomGenerator::shared_seed, state_after) << change;
     }

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "random/distribution_generators.h"
-#include "random/internal/fills.h"
+#include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 #include "random/shared_seed_engine.h"
@@ -372,7 +372,7 @@ TEST(LehmerEngine, EnginesOnePerThreadDrawWithoutRaces) {
         for (; i < draws / 2; ++i) {
             out[i] = to_single(i % 2 == 0 ? exponential.next(engine) : normal.next(engine));
         }
-        detail::fill(normal, engine, std::span<float>(out).subspan(i));
+        detail::fill_from_engine(normal, engine, std::span<float>(out).subspan(i));
     };
     std::array<std::vector<float>, threads> alone;
     for (int t = 0; t < threads; ++t) run(t, alone[static_cast<std::size_t>(t)]);
