@@ -22,12 +22,12 @@ using namespace kalmir;
 
 namespace {
 
-constexpr std::size_t values_per_fill = 4096;
+constexpr std::int64_t values_per_fill = 4096;
 
 template <class Engine, class Generator, class Value>
 void fill_from(benchmark::State& state, Generator generator) {
     Engine engine(42);
-    std::vector<Value> values(values_per_fill);
+    std::vector<Value> values(static_cast<std::size_t>(values_per_fill));
     RandomGenerator& any = generator;  // as a model holds it
     for (auto _ : state) {
         any.fill(engine, std::span<Value>(values));
@@ -84,6 +84,20 @@ void BM_piece_philox_calls(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 256);
 }
 BENCHMARK(BM_piece_philox_calls);
+
+// The numerators of a Philox fill's block, as the fills compute them.
+void BM_piece_philox_fill_draws(benchmark::State& state) {
+    PhiloxEngine engine(42);
+    std::int64_t draws[detail::PhiloxFills::block];
+    for (auto _ : state) {
+        detail::PhiloxFills::draws_after(engine, draws);
+        engine.discard(detail::PhiloxFills::block);
+        benchmark::DoNotOptimize(draws);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            std::int64_t{detail::PhiloxFills::block});
+}
+BENCHMARK(BM_piece_philox_fill_draws);
 
 // The logarithms of a block of unit draws in the lanes (ln_each), the
 // exponential's and the Erlang's chief cost on either source.
