@@ -20,6 +20,7 @@
 #include "random/distribution_generators.h"
 #include "random/drawing/unit_sources.h"
 #include "random/lehmer_engine.h"
+#include "random/philox_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
 #include "random/shared_seed_engine.h"
@@ -566,3 +567,136 @@ kalmir_status kalmir_real_text_extended(kalmir_extended value, char* buffer, siz
 }
 
 }  // extern "C"
+
+// --- The Philox source.
+namespace kalmir::c_interface {
+namespace {
+
+bool valid(const kalmir_philox* engine) {
+    return engine != nullptr && engine->position >= 1 && engine->position <= PhiloxEngine::block_size;
+}
+bool valid(const kalmir_philox_replication* replication) {
+    return replication != nullptr && valid(&replication->engine) && replication->length != 0 &&
+           replication->used <= replication->length;
+}
+
+// The C++ engine of the struct: the engine one counter back, position draws
+// on (which computes the counter's block where the position lies inside it).
+PhiloxEngine engine_of(const kalmir_philox& engine) {
+    PhiloxEngine::counter_type counter{engine.counter[0], engine.counter[1], engine.counter[2],
+                                       engine.counter[3]};
+    for (std::uint64_t& word : counter) {
+        if (word-- != 0) break;
+    }
+    PhiloxEngine cxx({engine.key[0], engine.key[1]}, counter);
+    cxx.discard(engine.position);
+    return cxx;
+}
+
+void store(const PhiloxEngine& cxx, kalmir_philox& engine) {
+    std::memcpy(engine.key, cxx.key().data(), sizeof engine.key);
+    std::memcpy(engine.counter, cxx.counter().data(), sizeof engine.counter);
+    engine.position = cxx.position();
+}
+
+}  // namespace
+}  // namespace kalmir::c_interface
+
+kalmir_status kalmir_philox_seed(kalmir_philox* engine, uint64_t seed) {
+    if (engine == nullptr) return KALMIR_INVALID_ARGUMENT;
+    store(PhiloxEngine(seed), *engine);
+    return KALMIR_OK;
+}
+
+kalmir_status kalmir_philox_seed_key(kalmir_philox* engine, const uint64_t key[2],
+                                     const uint64_t counter[4]) {
+    if (engine == nullptr || key == nullptr) return KALMIR_INVALID_ARGUMENT;
+    PhiloxEngine::counter_type words{};
+    if (counter != nullptr) std::memcpy(words.data(), counter, sizeof words);
+    store(PhiloxEngine({key[0], key[1]}, words), *engine);
+    return KALMIR_OK;
+}
+
+kalmir_status kalmir_philox_draw(kalmir_philox* engine, uint64_t* value) {
+    if (!valid(engine) || value == nullptr) return KALMIR_INVALID_ARGUMENT;
+    PhiloxEngine cxx = engine_of(*engine);
+    *value = cxx();
+    store(cxx, *engine);
+    return KALMIR_OK;
+}
+
+kalmir_status kalmir_philox_fill(kalmir_philox* engine, uint64_t* values, size_t count) {
+    if (!valid(engine) || (values == nullptr && count != 0)) return KALMIR_INVALID_ARGUMENT;
+    PhiloxEngine cxx = engine_of(*engine);
+    for (size_t i = 0; i < count; ++i) values[i] = cxx();
+    store(cxx, *engine);
+    return KALMIR_OK;
+}
+
+kalmir_status kalmir_philox_unit_draw_extended(kalmir_philox* engine, kalmir_extended* value) {
+    if (!valid(engine) || value == nullptr) return KALMIR_INVALID_ARGUMENT;
+    PhiloxEngine cxx = engine_of(*engine);
+    *value = bits_of(unit_draw_of_raw(cxx()));
+    store(cxx, *engine);
+    return KALMIR_OK;
+}
+
+kalmir_status kalmir_philox_discard(kalmir_philox* engine, uint64_t count) {
+    if (!valid(engine)) return KALMIR_INVALID_ARGUMENT;
+    PhiloxEngine cxx = engine_of(*engine);
+    cxx.discard(count);
+    store(cxx, *engine);
+    return KALMIR_OK;
+}
+
+kalmir_status kalmir_philox_distance(const kalmir_philox* to, const kalmir_philox* from, uint64_t* distance) {
+    if (!valid(to) || !valid(from) || distance == nullptr) return KALMIR_INVALID_ARGUMENT;
+    try {
+        *distance = engine_of(*to) - engine_of(*from);
+    } catch (...) {
+        return KALMIR_INVALID_ARGUMENT;  // other keys, behind, or too far ahead
+    }
+    return KALMIR_OK;
+}
+
+kalmir_status kalmir_philox_text(const kalmir_philox* engine, char* buffer, size_t size, size_t* length) {
+    if (!valid(engine)) return KALMIR_INVALID_ARGUMENT;
+    return guarded([&] {
+        std::ostringstream out;
+        out << engine_of(*engine);
+        return write_text(out.str(), buffer, size, length);
+    });
+}
+
+kalmir_status kalmir_philox_read_text(kalmir_philox* engine, const char* text) {
+    return guarded([&] {
+        if (engine == nullptr || text == nullptr) return KALMIR_INVALID_ARGUMENT;
+        std::istringstream in{std::string(text)};
+        PhiloxEngine read;
+        if (!(in >> read)) return KALMIR_INVALID_ARGUMENT;
+        in >> std::ws;  // what may follow the numbers: white space only
+        if (!in.eof()) return KALMIR_INVALID_ARGUMENT;
+        store(read, *engine);
+        return KALMIR_OK;
+    });
+}
+
+kalmir_status kalmir_philox_replication_start(kalmir_philox_replication* replication, const uint64_t key[2],
+                                              uint64_t index, uint64_t length) {
+    if (replication == nullptr || key == nullptr || length == 0) return KALMIR_INVALID_ARGUMENT;
+    store(philox_replication_engine(PhiloxEngine::key_type{key[0], key[1]}, index), replication->engine);
+    replication->index = index;
+    replication->length = length;
+    replication->used = 0;
+    return KALMIR_OK;
+}
+
+kalmir_status kalmir_philox_replication_draw(kalmir_philox_replication* replication, uint64_t* value) {
+    if (!valid(replication) || value == nullptr) return KALMIR_INVALID_ARGUMENT;
+    if (replication->used == replication->length) return KALMIR_PAST_LENGTH;
+    PhiloxEngine cxx = engine_of(replication->engine);
+    *value = cxx();
+    store(cxx, replication->engine);
+    ++replication->used;
+    return KALMIR_OK;
+}

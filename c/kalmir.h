@@ -127,6 +127,73 @@ KALMIR_API kalmir_status kalmir_replication_start(kalmir_replication* replicatio
                                                   uint64_t index, uint64_t length);
 KALMIR_API kalmir_status kalmir_replication_draw(kalmir_replication* replication, uint32_t* value);
 
+/* --- The Philox source: a Philox4x64-10 engine of the caller's own (C++'s
+ * kalmir::PhiloxEngine), the values of numpy's Philox(key=..., counter=...)
+ * random_raw for the same key and counter. The key and the counter are
+ * their 64-bit words, low word first; position is the values of the
+ * counter's block drawn, 1 to 4 (4 after seeding: the next draw takes the
+ * next counter's block). A function given an engine of another position
+ * returns KALMIR_INVALID_ARGUMENT. A draw computes its counter's block, so
+ * that the struct holds only the state: for many values, kalmir_philox_fill
+ * computes each block once. */
+
+typedef struct kalmir_philox {
+    uint64_t key[2];
+    uint64_t counter[4];
+    uint32_t position;
+} kalmir_philox;
+
+/* The size of the buffer kalmir_philox_text needs, its null included: six
+ * words of 20 digits at most and the position's one, six spaces between. */
+enum kalmir_philox_text_size { KALMIR_PHILOX_TEXT_SIZE = 128 };
+
+/* Key {seed, 0}, counter 0: numpy's Philox(key=seed). */
+KALMIR_API kalmir_status kalmir_philox_seed(kalmir_philox* engine, uint64_t seed);
+/* Any key and counter (counter null: 0): numpy's Philox(key=k, counter=c). */
+KALMIR_API kalmir_status kalmir_philox_seed_key(kalmir_philox* engine, const uint64_t key[2],
+                                                const uint64_t counter[4]);
+/* The next value, 64 random bits. */
+KALMIR_API kalmir_status kalmir_philox_draw(kalmir_philox* engine, uint64_t* value);
+/* The next count values into values (count 0: nothing, values may be null). */
+KALMIR_API kalmir_status kalmir_philox_fill(kalmir_philox* engine, uint64_t* values, size_t count);
+/* The next value's unit draw, ((raw >> 1) | 1) * 2^-63, in (0, 1): exact in
+ * the extended format, and so given as its x87 fields. */
+KALMIR_API kalmir_status kalmir_philox_unit_draw_extended(kalmir_philox* engine, kalmir_extended* value);
+/* As many draws as count, in O(1). */
+KALMIR_API kalmir_status kalmir_philox_discard(kalmir_philox* engine, uint64_t count);
+/* How many draws lead from *from to *to, for engines of the same key:
+ * KALMIR_INVALID_ARGUMENT for different keys, and where to lies behind from
+ * or 2^64 draws or more ahead. */
+KALMIR_API kalmir_status kalmir_philox_distance(const kalmir_philox* to, const kalmir_philox* from,
+                                                uint64_t* distance);
+/* C++'s text form, key, counter and position as seven decimals with a space
+ * between, null-terminated in buffer (size bytes; KALMIR_PHILOX_TEXT_SIZE
+ * always suffice); *length, where length is not null, the characters before
+ * the null. */
+KALMIR_API kalmir_status kalmir_philox_text(const kalmir_philox* engine, char* buffer, size_t size,
+                                            size_t* length);
+/* The engine of a text in that form, optional white space around it. */
+KALMIR_API kalmir_status kalmir_philox_read_text(kalmir_philox* engine, const char* text);
+
+/* A Philox replication that keeps to its length (C++'s
+ * kalmir::PhiloxReplicationEngine): replication index of the key's stream,
+ * the engine of counter index * 2^128, its index and length, and the draws
+ * made. Replications never share a draw, for any index and length. A draw
+ * past the length returns KALMIR_PAST_LENGTH, the replication unchanged. */
+typedef struct kalmir_philox_replication {
+    kalmir_philox engine;
+    uint64_t index;
+    uint64_t length;
+    uint64_t used;
+} kalmir_philox_replication;
+
+/* KALMIR_INVALID_ARGUMENT for a length of 0. */
+KALMIR_API kalmir_status kalmir_philox_replication_start(kalmir_philox_replication* replication,
+                                                         const uint64_t key[2], uint64_t index,
+                                                         uint64_t length);
+KALMIR_API kalmir_status kalmir_philox_replication_draw(kalmir_philox_replication* replication,
+                                                        uint64_t* value);
+
 /* --- The shared state: the one state every C++ generator's next() and the
  * _shared functions draw from, set from the clock when the program starts.
  * A state that is a multiple of 2^31 - 1 (0, 2^31 - 1, 2^32 - 2) would make

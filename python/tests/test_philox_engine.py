@@ -64,6 +64,17 @@ def test_a_64_bit_key_is_the_cxx_seed():
     np.testing.assert_array_equal(kalmir.PhiloxEngine(42).random_raw(8), np.random.Philox(key=42).random_raw(8))
 
 
+@pytest.mark.parametrize("entropy", [0, 1234, 2**100 + 5])
+def test_the_seed_sequence_rule_is_numpys_key_from_its_seed_sequence(entropy):
+    # C++'s PhiloxEngine(sequence) takes the key of four 32-bit words the
+    # sequence generates, low first; numpy's Philox(seed) takes its key as
+    # generate_state(2, uint64), the same four words.
+    w = [int(v) for v in np.random.SeedSequence(entropy).generate_state(4, np.uint32)]
+    key = w[0] | w[1] << 32 | w[2] << 64 | w[3] << 96
+    np.testing.assert_array_equal(kalmir.PhiloxEngine(key).random_raw(9),
+                                  np.random.Philox(np.random.SeedSequence(entropy)).random_raw(9))
+
+
 @pytest.mark.parametrize("blocks", [0, 1, 3, 1000, 2**62, 2**64 - 1])
 def test_discard_of_whole_blocks_is_numpys_advance(blocks):
     ours = kalmir.PhiloxEngine(7, 2**64 - 3)

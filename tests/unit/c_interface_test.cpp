@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "console/number_text.h"
 #include "random/distribution_generators.h"
 #include "random/lehmer_engine.h"
+#include "random/philox_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
 
@@ -321,6 +323,81 @@ TEST(CInterface, TextsAreTheConsoleTexts) {
         ASSERT_EQ(kalmir_real_text_extended(bits_of(x), buffer, sizeof buffer, &length), KALMIR_OK);
         EXPECT_EQ(std::string(buffer, length), real_text(x).view());
     }
+}
+
+// --- The Philox source: the C engine is the C++ one, draw by draw, over
+// block ends and the counter's wrap, and its text, distance and replications
+// are C++'s.
+TEST(CInterface, PhiloxDrawsAreTheCxxEnginesDraws) {
+    const std::uint64_t ones = ~std::uint64_t{0};
+    const std::uint64_t key[2] = {0x243f6a8885a308d3u, ones};
+    const std::uint64_t counter[4] = {ones - 1, ones, ones, ones};
+    kalmir_philox c;
+    ASSERT_EQ(kalmir_philox_seed_key(&c, key, counter), KALMIR_OK);
+    PhiloxEngine cxx({key[0], key[1]}, {counter[0], counter[1], counter[2], counter[3]});
+    for (int i = 0; i < 11; ++i) {
+        std::uint64_t value = 0;
+        ASSERT_EQ(kalmir_philox_draw(&c, &value), KALMIR_OK);
+        EXPECT_EQ(value, cxx()) << i;
+        EXPECT_EQ(c.position, cxx.position());
+        EXPECT_EQ(std::memcmp(c.counter, cxx.counter().data(), sizeof c.counter), 0);
+    }
+    std::uint64_t values[7];
+    ASSERT_EQ(kalmir_philox_fill(&c, values, 7), KALMIR_OK);
+    for (const std::uint64_t value : values) EXPECT_EQ(value, cxx());
+    kalmir_extended unit{};
+    ASSERT_EQ(kalmir_philox_unit_draw_extended(&c, &unit), KALMIR_OK);
+    const kalmir_extended expected = bits_of(unit_draw_of_raw(cxx()));
+    EXPECT_EQ(unit.sign_exponent, expected.sign_exponent);
+    EXPECT_EQ(unit.significand, expected.significand);
+
+    kalmir_philox start;
+    ASSERT_EQ(kalmir_philox_seed(&start, 42), KALMIR_OK);
+    kalmir_philox far = start;
+    ASSERT_EQ(kalmir_philox_discard(&far, 1000000000003u), KALMIR_OK);
+    std::uint64_t distance = 0;
+    ASSERT_EQ(kalmir_philox_distance(&far, &start, &distance), KALMIR_OK);
+    EXPECT_EQ(distance, 1000000000003u);
+    PhiloxEngine far_cxx(42);
+    far_cxx.discard(1000000000003u);
+    std::uint64_t value = 0;
+    ASSERT_EQ(kalmir_philox_draw(&far, &value), KALMIR_OK);
+    EXPECT_EQ(value, far_cxx());
+
+    char text[KALMIR_PHILOX_TEXT_SIZE];
+    std::size_t length = 0;
+    ASSERT_EQ(kalmir_philox_text(&far, text, sizeof text, &length), KALMIR_OK);
+    std::ostringstream out;
+    out << far_cxx;
+    EXPECT_EQ(std::string(text, length), out.str());
+    kalmir_philox read;
+    ASSERT_EQ(kalmir_philox_read_text(&read, " 1 2 3 4 5 6 2 "), KALMIR_OK);
+    std::istringstream in("1 2 3 4 5 6 2");
+    PhiloxEngine read_cxx;
+    in >> read_cxx;
+    ASSERT_EQ(kalmir_philox_draw(&read, &value), KALMIR_OK);
+    EXPECT_EQ(value, read_cxx());
+    // The longest text fits the size the header gives.
+    const std::uint64_t all[4] = {ones, ones, ones, ones};
+    kalmir_philox largest;
+    ASSERT_EQ(kalmir_philox_seed_key(&largest, all, all), KALMIR_OK);
+    ASSERT_EQ(kalmir_philox_text(&largest, text, sizeof text, &length), KALMIR_OK);
+    EXPECT_EQ(length + 1, std::size_t{KALMIR_PHILOX_TEXT_SIZE});
+}
+
+TEST(CInterface, PhiloxReplicationIsTheCxxOne) {
+    const std::uint64_t key[2] = {7u, 8u};
+    kalmir_philox_replication c;
+    ASSERT_EQ(kalmir_philox_replication_start(&c, key, 5, 6), KALMIR_OK);
+    PhiloxReplicationEngine cxx(PhiloxEngine::key_type{7u, 8u}, 5, 6);
+    for (int i = 0; i < 6; ++i) {
+        std::uint64_t value = 0;
+        ASSERT_EQ(kalmir_philox_replication_draw(&c, &value), KALMIR_OK);
+        EXPECT_EQ(value, cxx());
+    }
+    std::uint64_t value = 0;
+    EXPECT_EQ(kalmir_philox_replication_draw(&c, &value), KALMIR_PAST_LENGTH);
+    EXPECT_EQ(c.used, 6u);
 }
 
 }  // namespace
