@@ -298,7 +298,10 @@ namespace {
 
 std::string words_of(const std::uint64_t* words, std::size_t count) {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += (i > 0 ? "," : "") + std::to_string(words[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(words[i]);  // appended: GCC 12 at -O3 takes "," + for an overlapping copy
+    }
     return text;
 }
 
