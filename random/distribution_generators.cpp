@@ -15,9 +15,8 @@ ExponentialGenerator::ExponentialGenerator(float mean_value) : mean(mean_value) 
 ExponentialGenerator::~ExponentialGenerator() = default;
 
 extended ExponentialGenerator::next() {
-    if (PhiloxEngine* const lent = detail::lent_philox())
-        return detail::exponential_variate(*this, detail::PhiloxUnits(*lent));
-    return detail::exponential_variate(*this, detail::SharedUnits(*this));
+    return detail::drawn_variate(*this,
+                                 [this](auto&& units) { return detail::exponential_variate(*this, units); });
 }
 
 extended ExponentialGenerator::next(LehmerEngine& engine) {
@@ -39,9 +38,8 @@ NormalGenerator::NormalGenerator(float mean_value, float std_dev_value)
 NormalGenerator::~NormalGenerator() = default;
 
 extended NormalGenerator::next() {
-    if (PhiloxEngine* const lent = detail::lent_philox())
-        return detail::normal_variate(*this, detail::PhiloxUnits(*lent));
-    return detail::normal_variate(*this, detail::SharedUnits(*this));
+    return detail::drawn_variate(*this,
+                                 [this](auto&& units) { return detail::normal_variate(*this, units); });
 }
 
 extended NormalGenerator::next(LehmerEngine& engine) {
@@ -63,9 +61,8 @@ ErlangGenerator::ErlangGenerator(float mean_value, std::int16_t order_value)
 ErlangGenerator::~ErlangGenerator() = default;
 
 extended ErlangGenerator::next() {
-    if (PhiloxEngine* const lent = detail::lent_philox())
-        return detail::erlang_variate(*this, detail::PhiloxUnits(*lent));
-    return detail::erlang_variate(*this, detail::SharedUnits(*this));
+    return detail::drawn_variate(*this,
+                                 [this](auto&& units) { return detail::erlang_variate(*this, units); });
 }
 
 extended ErlangGenerator::next(LehmerEngine& engine) {

@@ -11,9 +11,8 @@
 namespace kalmir {
 
 extended UniformGenerator::next() {
-    if (PhiloxEngine* const lent = detail::lent_philox())
-        return detail::uniform_variate(*this, detail::PhiloxUnits(*lent));
-    return detail::uniform_variate(*this, detail::SharedUnits(*this));
+    return detail::drawn_variate(*this,
+                                 [this](auto&& units) { return detail::uniform_variate(*this, units); });
 }
 
 extended UniformGenerator::next(LehmerEngine& engine) {
