@@ -456,9 +456,8 @@ KALMIR_API kalmir_status kalmir_uniform_draw_philox_replication_double(const kal
                                                                        double* value);
 KALMIR_API kalmir_status kalmir_uniform_draw_philox_extended(const kalmir_uniform* generator,
                                                              kalmir_philox* engine, kalmir_extended* value);
-KALMIR_API kalmir_status kalmir_uniform_draw_philox_replication_extended(const kalmir_uniform* generator,
-                                                                         kalmir_philox_replication* replication,
-                                                                         kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_uniform_draw_philox_replication_extended(
+    const kalmir_uniform* generator, kalmir_philox_replication* replication, kalmir_extended* value);
 KALMIR_API kalmir_status kalmir_uniform_fill_philox_float(const kalmir_uniform* generator,
                                                           kalmir_philox* engine, float* values, size_t count);
 KALMIR_API kalmir_status kalmir_uniform_fill_philox_replication_float(const kalmir_uniform* generator,
@@ -473,32 +472,28 @@ KALMIR_API kalmir_status kalmir_uniform_fill_philox_replication_double(const kal
 /* kalmir_exponential: from a Philox engine or a checked Philox replication. */
 KALMIR_API kalmir_status kalmir_exponential_draw_philox_float(const kalmir_exponential* generator,
                                                               kalmir_philox* engine, float* value);
-KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_float(const kalmir_exponential* generator,
-                                                                          kalmir_philox_replication* replication,
-                                                                          float* value);
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_float(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, float* value);
 KALMIR_API kalmir_status kalmir_exponential_draw_philox_double(const kalmir_exponential* generator,
                                                                kalmir_philox* engine, double* value);
-KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_double(const kalmir_exponential* generator,
-                                                                           kalmir_philox_replication* replication,
-                                                                           double* value);
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_double(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, double* value);
 KALMIR_API kalmir_status kalmir_exponential_draw_philox_extended(const kalmir_exponential* generator,
                                                                  kalmir_philox* engine,
                                                                  kalmir_extended* value);
-KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_extended(const kalmir_exponential* generator,
-                                                                             kalmir_philox_replication* replication,
-                                                                             kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_extended(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, kalmir_extended* value);
 KALMIR_API kalmir_status kalmir_exponential_fill_philox_float(const kalmir_exponential* generator,
                                                               kalmir_philox* engine, float* values,
                                                               size_t count);
-KALMIR_API kalmir_status kalmir_exponential_fill_philox_replication_float(const kalmir_exponential* generator,
-                                                                          kalmir_philox_replication* replication,
-                                                                          float* values, size_t count);
+KALMIR_API kalmir_status kalmir_exponential_fill_philox_replication_float(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, float* values, size_t count);
 KALMIR_API kalmir_status kalmir_exponential_fill_philox_double(const kalmir_exponential* generator,
                                                                kalmir_philox* engine, double* values,
                                                                size_t count);
-KALMIR_API kalmir_status kalmir_exponential_fill_philox_replication_double(const kalmir_exponential* generator,
-                                                                           kalmir_philox_replication* replication,
-                                                                           double* values, size_t count);
+KALMIR_API kalmir_status kalmir_exponential_fill_philox_replication_double(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, double* values,
+    size_t count);
 /* kalmir_normal: from a Philox engine or a checked Philox replication. */
 KALMIR_API kalmir_status kalmir_normal_draw_philox_float(const kalmir_normal* generator,
                                                          kalmir_philox* engine, float* value);
@@ -512,9 +507,8 @@ KALMIR_API kalmir_status kalmir_normal_draw_philox_replication_double(const kalm
                                                                       double* value);
 KALMIR_API kalmir_status kalmir_normal_draw_philox_extended(const kalmir_normal* generator,
                                                             kalmir_philox* engine, kalmir_extended* value);
-KALMIR_API kalmir_status kalmir_normal_draw_philox_replication_extended(const kalmir_normal* generator,
-                                                                        kalmir_philox_replication* replication,
-                                                                        kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_normal_draw_philox_replication_extended(
+    const kalmir_normal* generator, kalmir_philox_replication* replication, kalmir_extended* value);
 KALMIR_API kalmir_status kalmir_normal_fill_philox_float(const kalmir_normal* generator,
                                                          kalmir_philox* engine, float* values, size_t count);
 KALMIR_API kalmir_status kalmir_normal_fill_philox_replication_float(const kalmir_normal* generator,
@@ -539,9 +533,8 @@ KALMIR_API kalmir_status kalmir_erlang_draw_philox_replication_double(const kalm
                                                                       double* value);
 KALMIR_API kalmir_status kalmir_erlang_draw_philox_extended(const kalmir_erlang* generator,
                                                             kalmir_philox* engine, kalmir_extended* value);
-KALMIR_API kalmir_status kalmir_erlang_draw_philox_replication_extended(const kalmir_erlang* generator,
-                                                                        kalmir_philox_replication* replication,
-                                                                        kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_erlang_draw_philox_replication_extended(
+    const kalmir_erlang* generator, kalmir_philox_replication* replication, kalmir_extended* value);
 KALMIR_API kalmir_status kalmir_erlang_fill_philox_float(const kalmir_erlang* generator,
                                                          kalmir_philox* engine, float* values, size_t count);
 KALMIR_API kalmir_status kalmir_erlang_fill_philox_replication_float(const kalmir_erlang* generator,
@@ -561,14 +554,12 @@ KALMIR_API kalmir_status kalmir_constant_draw_philox_replication_float(const kal
                                                                        float* value);
 KALMIR_API kalmir_status kalmir_constant_draw_philox_double(const kalmir_constant* generator,
                                                             kalmir_philox* engine, double* value);
-KALMIR_API kalmir_status kalmir_constant_draw_philox_replication_double(const kalmir_constant* generator,
-                                                                        kalmir_philox_replication* replication,
-                                                                        double* value);
+KALMIR_API kalmir_status kalmir_constant_draw_philox_replication_double(
+    const kalmir_constant* generator, kalmir_philox_replication* replication, double* value);
 KALMIR_API kalmir_status kalmir_constant_draw_philox_extended(const kalmir_constant* generator,
                                                               kalmir_philox* engine, kalmir_extended* value);
-KALMIR_API kalmir_status kalmir_constant_draw_philox_replication_extended(const kalmir_constant* generator,
-                                                                          kalmir_philox_replication* replication,
-                                                                          kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_constant_draw_philox_replication_extended(
+    const kalmir_constant* generator, kalmir_philox_replication* replication, kalmir_extended* value);
 KALMIR_API kalmir_status kalmir_constant_fill_philox_float(const kalmir_constant* generator,
                                                            kalmir_philox* engine, float* values,
                                                            size_t count);
@@ -578,9 +569,8 @@ KALMIR_API kalmir_status kalmir_constant_fill_philox_replication_float(const kal
 KALMIR_API kalmir_status kalmir_constant_fill_philox_double(const kalmir_constant* generator,
                                                             kalmir_philox* engine, double* values,
                                                             size_t count);
-KALMIR_API kalmir_status kalmir_constant_fill_philox_replication_double(const kalmir_constant* generator,
-                                                                        kalmir_philox_replication* replication,
-                                                                        double* values, size_t count);
+KALMIR_API kalmir_status kalmir_constant_fill_philox_replication_double(
+    const kalmir_constant* generator, kalmir_philox_replication* replication, double* values, size_t count);
 
 /* --- The console's number texts, as the programs write them, null-terminated
  * in buffer (size bytes; KALMIR_NUMBER_TEXT_SIZE always suffice); *length,

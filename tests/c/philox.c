@@ -170,8 +170,8 @@ static void variate_line_again(const char* line, char* out, size_t size) {
     size_t count = 0;
     uint64_t key[2], counter[4];
     generator g;
-    if (sscanf(line, "%15s %31s key=%63s counter=%127s skip=%llu count=%zu", way, name, key_text, counter_text,
-               &skip, &count) != 6 ||
+    if (sscanf(line, "%15s %31s key=%63s counter=%127s skip=%llu count=%zu", way, name, key_text,
+               counter_text, &skip, &count) != 6 ||
         !read_words(key_text, key, 2) || !read_words(counter_text, counter, 4) || count == 0 ||
         !generator_of(name, &g)) {
         snprintf(out, size, "(not understood)");
@@ -215,8 +215,9 @@ static void variate_line_again(const char* line, char* out, size_t size) {
     char end[128];
     words_text(end, sizeof end, engine.counter, 4);
     snprintf(out, size,
-             "%s %s key=%s counter=%s skip=%llu count=%zu first=%s last=%s digest=%016" PRIx64 " end=%s/%u", way,
-             name, key_text, counter_text, skip, count, first, last, digest, end, (unsigned)engine.position);
+             "%s %s key=%s counter=%s skip=%llu count=%zu first=%s last=%s digest=%016" PRIx64 " end=%s/%u",
+             way, name, key_text, counter_text, skip, count, first, last, digest, end,
+             (unsigned)engine.position);
 }
 
 /* What a refused call may not touch. */
