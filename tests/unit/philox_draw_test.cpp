@@ -391,6 +391,9 @@ TEST(SourcesDraw, ThePhiloxLoanEndsWhenACallersNextThrows) {
 // Engines used one per thread, a caller's class included: each thread's
 // draws are those of its engine alone (ThreadSanitizer sees no race).
 TEST(SourcesDraw, PhiloxEnginesOnePerThreadDrawTheirOwnValues) {
+#ifdef KALMIR_EMULATOR_STARTS_NO_THREADS
+    GTEST_SKIP() << "this emulator hangs in starting a thread";
+#endif
     NextOnly<ExponentialGenerator> shared_object(10.0f);
     constexpr int threads = 4;
     constexpr int each = 2000;
