@@ -9,6 +9,7 @@
 
 #include "console/console_stream.h"
 #include "console/number_text.h"
+#include "program_support/stream_access.h"
 
 using namespace kalmir;
 
@@ -48,7 +49,8 @@ ssize_t discard(int /*fd*/, const void* /*bytes*/, std::size_t count) {
 // The sampler's progress text: "   \r" and the draw count, into a stream whose
 // blocks are discarded.
 void BM_stream_progress_item(benchmark::State& state) {
-    ConsoleStream out(-1, &discard);
+    ConsoleStream out(-1);
+    detail::use_write(out, &discard);
     std::int32_t drawn = 1000000;
     for (auto _ : state) {
         out << "   \r" << drawn;
@@ -59,13 +61,15 @@ BENCHMARK(BM_stream_progress_item);
 
 // The two items of it apart.
 void BM_stream_text_item(benchmark::State& state) {
-    ConsoleStream out(-1, &discard);
+    ConsoleStream out(-1);
+    detail::use_write(out, &discard);
     for (auto _ : state) out << "   \r";
 }
 BENCHMARK(BM_stream_text_item);
 
 void BM_stream_integer_item(benchmark::State& state) {
-    ConsoleStream out(-1, &discard);
+    ConsoleStream out(-1);
+    detail::use_write(out, &discard);
     std::int32_t drawn = 1000000;
     for (auto _ : state) {
         out << drawn;

@@ -10,6 +10,7 @@
 
 #include "console/console_stream.h"
 #include "console/decimal_counter.h"
+#include "program_support/stream_access.h"
 #include "random/distribution_generators.h"
 #include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
@@ -17,6 +18,7 @@
 #include "random/random_generator.h"
 #include "vertprob/chunked_sample.h"
 #include "vertprob/run.h"
+#include "vertprob/sample_sums.h"
 
 using namespace kalmir;
 
@@ -97,7 +99,8 @@ template <class Letter>
 void BM_draw_loop(benchmark::State& state) {
     auto generator = Letter::make();
     RandomGenerator::shared_seed = 1;
-    ConsoleStream out(-1, &discard);
+    ConsoleStream out(-1);
+    detail::use_write(out, &discard);
     for (auto _ : state) {
         benchmark::DoNotOptimize(vertprob::sum_sample(generator, sample_count, Letter::centre));
         vertprob::write_progress_texts(out, sample_count);
@@ -111,7 +114,8 @@ void BM_draw_loop(benchmark::State& state) {
 // Out of line, so that next() stays a virtual call.
 [[gnu::noinline]] void serial_loop(benchmark::State& state, RandomGenerator& generator, float centre_value) {
     RandomGenerator::shared_seed = 1;
-    ConsoleStream out(-1, &discard);
+    ConsoleStream out(-1);
+    detail::use_write(out, &discard);
     const extended centre = widen(centre_value);
     float sum = 0.0f;
     float square_sum = 0.0f;
@@ -199,7 +203,8 @@ BENCHMARK(BM_decimal_counter);
 // draw.
 void BM_progress_texts(benchmark::State& state) {
     constexpr std::int32_t count = 1000000;
-    ConsoleStream out(-1, &discard);
+    ConsoleStream out(-1);
+    detail::use_write(out, &discard);
     for (auto _ : state) vertprob::write_progress_texts(out, count);
     state.SetItemsProcessed(state.iterations() * count);
 }

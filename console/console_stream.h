@@ -11,7 +11,7 @@
 // otherwise sets the stream's error state (failed(), error_number())
 // and every later item is dropped. The stream reports nothing and ends
 // nothing itself: what a lost output means for the exit status is the
-// program's to decide (report_write_error below writes the usual message).
+// program's to decide.
 #pragma once
 
 #include <sys/types.h>
@@ -44,9 +44,11 @@ concept stream_integer =
     !std::same_as<Integer, wchar_t> && !std::same_as<Integer, char8_t> && !std::same_as<Integer, char16_t> &&
     !std::same_as<Integer, char32_t> && sizeof(Integer) <= sizeof(std::uint64_t);
 
-// The access of the programs' progress writer to the buffer
-// (program_support/stream_buffer.h); not part of the interface.
-struct ConsoleStreamBuffer;
+// The tree's own way into the stream, not part of the interface and not
+// installed (program_support/stream_access.h): the buffer for the programs'
+// progress writer, a stand-in for the write call and the flushing mode for
+// the tests.
+struct ConsoleStreamAccess;
 
 }  // namespace detail
 
@@ -54,11 +56,9 @@ class KALMIR_EXPORT ConsoleStream {
 public:
     static constexpr std::size_t capacity = 512;
 
-    using WriteFunction = ssize_t (*)(int fd, const void* bytes, std::size_t count);
-
-    // Decides once, from fstat of fd, whether to flush after every item.
-    // write is the system call; tests hand in a stand-in.
-    explicit ConsoleStream(int fd, WriteFunction write = nullptr) noexcept;
+    // Decides once, from fstat of fd, whether to flush after every item
+    // (a character device) or to buffer.
+    explicit ConsoleStream(int fd) noexcept;
     ~ConsoleStream();  // flushes
 
     ConsoleStream(const ConsoleStream&) = delete;
@@ -97,7 +97,6 @@ public:
     // Hands every pending byte to the output.
     void flush();
 
-    bool flushes_each_item() const { return flush_each_item_; }
     // Set by the first write error; from then on every item is dropped.
     bool failed() const { return failed_; }
     // The errno of that write (EIO where a write made no progress); 0 while
@@ -114,7 +113,9 @@ private:
     // Whether an item can be copied into the buffer and left there.
     bool buffers_items() const { return !failed_ && !flush_each_item_; }
 
-    friend struct detail::ConsoleStreamBuffer;
+    friend struct detail::ConsoleStreamAccess;
+
+    using WriteFunction = ssize_t (*)(int fd, const void* bytes, std::size_t count);
 
     void put(const char* bytes, std::size_t count);
     void end_item();
@@ -177,25 +178,10 @@ inline ConsoleStream& ConsoleStream::operator<<(const DecimalCounter& count) {
 //     kalmir::console << "drawn: " << std::size_t{3} << kalmir::end_of_line;
 //     kalmir::console.flush();
 //     if (kalmir::console.failed()) {
-//         kalmir::report_write_error(kalmir::console.error_number());
+//         std::fprintf(stderr, "write error: %s\n", std::strerror(kalmir::console.error_number()));
 //         return 2;
 //     }
 //     return 0;
 KALMIR_EXPORT extern ConsoleStream console;
-
-// The name the reports below begin with; until it is set, and after it is
-// set to nullptr, the name the program was started by (the last part of its
-// path, as glibc's program_invocation_short_name). The text must outlive its
-// use: the stream keeps the pointer.
-KALMIR_EXPORT void set_program_name(const char* name);
-
-// "<program name>: write error: <reason>" and a line feed on standard error,
-// the reason being strerror(error_number): for a program whose output was
-// lost (console.failed(), console.error_number()).
-KALMIR_EXPORT void report_write_error(int error_number) noexcept;
-
-// "<program name>: out of memory" and a line feed on standard error, in one
-// write and without allocating.
-KALMIR_EXPORT void report_out_of_memory() noexcept;
 
 }  // namespace kalmir

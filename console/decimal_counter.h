@@ -58,22 +58,18 @@ public:
         return high_size_ + low_digits;
     }
 
-    // The 16 bytes from out where `prefix` (4 bytes) is stored at out and the
-    // text after it, as two words, each holding its 8 bytes in memory order
-    // (memcpy of the word to out and out + 8 stores them). Past the text the
-    // bytes are 0.
-    void text_after(const char (&prefix)[5], std::uint64_t& first, std::uint64_t& second) const {
-        std::uint64_t digits = memory_word(low_, low_size_);
-        std::uint64_t spilled = 0;
+    // The text as the 16 bytes from its first digit, 0 past the text, as two
+    // words, each holding its 8 bytes in memory order (memcpy of the words
+    // to out and out + 8 stores the text), for a writer that builds its
+    // texts a word at a time.
+    void text_words(std::uint64_t& first, std::uint64_t& second) const {
+        first = memory_word(low_, low_size_);
+        second = 0;
         if (high_size_ != 0) {
             const std::uint64_t low = memory_word(low_, low_digits);
-            digits = memory_word(high_, high_size_) | later(low, high_size_);
-            spilled = spill(low, high_size_);
+            first = memory_word(high_, high_size_) | later(low, high_size_);
+            second = spill(low, high_size_);
         }
-        std::uint64_t lead = 0;
-        std::memcpy(&lead, prefix, 4);
-        first = lead | later(digits, 4);
-        second = spill(digits, 4) | later(spilled, 4);
     }
 
 private:

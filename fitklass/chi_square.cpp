@@ -9,8 +9,8 @@ namespace kalmir::fitklass {
 
 float chi_square_statistic(std::span<const std::uint16_t> counts, std::int32_t expected) {
     // The chain of roundings is serial and, for many classes, the longest
-    // step of a run in one thread; integer sums shorten it (FITKLASS 35000
-    // 32767 against 35000 11: 1.08 instead of 1.16 of the run's time).
+    // step of a run in one thread, so it is shortened where it can be exact
+    // (docs/performance.md):
     //
     // Each term (c - e)^2 is an integer, so every partial sum, rounded to
     // single precision, is an integer too. While the partial sums stay below

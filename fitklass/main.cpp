@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv) {
     using namespace kalmir::fitklass;
-    kalmir::set_program_name("FITKLASS");
+    kalmir::program_support::set_program_name("FITKLASS");
     const CommandLine command_line = read_command_line(argc, argv);
     if (command_line.no_arguments) write_usage();
     int status = refused_status;

@@ -632,6 +632,20 @@ const char* const array_text =
     "dtype: float32 may round a uniform value up to upper, float64 never does. A bad size, dtype\n"
     "or out raises TypeError or ValueError naming it, with nothing drawn.";
 
+// A distribution's signature as help() shows it, and its refusal of other
+// arguments, for an engine's or a replication's method (method) or a module
+// function of the shared state.
+std::string distribution_signature(bool method, const char* name, const std::string& parameters) {
+    return std::string(name) + "(" + (method ? "self, " : "") + parameters + array_arguments + ")" + returns;
+}
+
+template <class Target>
+void define_distribution_refusal(Target& target, bool method, const char* name,
+                                 std::vector<std::string> names, std::size_t required) {
+    names.insert(names.end(), {"size", "dtype", "out"});
+    define_refusal(target, name, names, required, method);
+}
+
 // unit_draw() of the shared state, an engine or a replication.
 py::object unit_draw_from(const Source& source) {
     const auto held = lock_for_draw(source.lock());
@@ -648,21 +662,11 @@ py::object unit_draw_from(const Source& source) {
     return scalar_of(to_long_double(kalmir::detail::EngineUnits(*source.lehmer())()));
 }
 
-// The distributions, the same for an engine or a replication (Self: the
-// method's self) and for the shared state (no Self: the module's functions).
-// unit_draw_doc: unit_draw's text where it is not the Lehmer source's.
+// One step of the source itself, as the shared state's unit_draw scales it
+// (unit_draw_doc: the text where the source is not the Lehmer one).
 template <class... Self, class Target>
-void define_distributions(Target& target, const char* unit_draw_doc = nullptr) {
+void define_unit_draw(Target& target, const char* unit_draw_doc) {
     constexpr bool method = sizeof...(Self) == 1;
-    const std::string self_parameter = method ? "self, " : "";
-    const auto signature = [&](const char* name, const std::string& parameters) {
-        return std::string(name) + "(" + self_parameter + parameters + array_arguments + ")" + returns;
-    };
-    const auto refusal = [&](const char* name, std::vector<std::string> names, std::size_t required) {
-        names.insert(names.end(), {"size", "dtype", "out"});
-        define_refusal(target, name, names, required, method);
-    };
-
     target.def(
         "unit_draw", [](Self&... self) { return unit_draw_from(source_of(self...)); },
         (unit_draw_doc != nullptr
@@ -672,6 +676,18 @@ void define_distributions(Target& target, const char* unit_draw_doc = nullptr) {
                    "numpy.longdouble.")
             .c_str());
     define_refusal(target, "unit_draw", {}, 0, method);
+}
+
+// The uniform and the exponential distribution: one unit draw a variate.
+template <class... Self, class Target>
+void define_one_draw_distributions(Target& target) {
+    constexpr bool method = sizeof...(Self) == 1;
+    const auto signature = [](const char* name, const std::string& parameters) {
+        return distribution_signature(method, name, parameters);
+    };
+    const auto refusal = [&target](const char* name, std::vector<std::string> names, std::size_t required) {
+        define_distribution_refusal(target, method, name, std::move(names), required);
+    };
     target.def(
         "uniform",
         [](Self&... self, const py::object& lower, const py::object& upper, const py::object& size,
@@ -700,6 +716,19 @@ void define_distributions(Target& target, const char* unit_draw_doc = nullptr) {
          array_text)
             .c_str());
     refusal("exponential", {"mean"}, 1);
+}
+
+// The normal, the Erlang and the constant distribution: two unit draws an
+// attempt, order draws, none.
+template <class... Self, class Target>
+void define_other_distributions(Target& target) {
+    constexpr bool method = sizeof...(Self) == 1;
+    const auto signature = [](const char* name, const std::string& parameters) {
+        return distribution_signature(method, name, parameters);
+    };
+    const auto refusal = [&target](const char* name, std::vector<std::string> names, std::size_t required) {
+        define_distribution_refusal(target, method, name, std::move(names), required);
+    };
     target.def(
         "normal",
         [](Self&... self, const py::object& mean, const py::object& std_dev, const py::object& size,
@@ -744,6 +773,16 @@ void define_distributions(Target& target, const char* unit_draw_doc = nullptr) {
     refusal("constant", {"value"}, 1);
 }
 
+// The distributions, the same for an engine or a replication (Self: the
+// method's self) and for the shared state (no Self: the module's functions).
+// unit_draw_doc: unit_draw's text where it is not the Lehmer source's.
+template <class... Self, class Target>
+void define_distributions(Target& target, const char* unit_draw_doc = nullptr) {
+    define_unit_draw<Self...>(target, unit_draw_doc);
+    define_one_draw_distributions<Self...>(target);
+    define_other_distributions<Self...>(target);
+}
+
 kalmir::LehmerEngine engine_for_state(const py::handle& state) {
     const std::uint64_t value = whole_number(state, "state", kalmir::LehmerEngine::max());
     if (value < kalmir::LehmerEngine::min()) {
@@ -774,10 +813,9 @@ Object snapshot(Object& object) {
     return Object(object);
 }
 
-void define_engine(py::module_& module) {
-    py::class_<Engine> engine(module, "LehmerEngine",
-                              "LehmerEngine(seed: int = 1)\n\n"
-                              "A Lehmer state of your own: the states of std::minstd_rand0 seeded alike.");
+// The engine's state: its construction, the state itself, its draws of
+// states and its jumps.
+void define_engine_state(py::class_<Engine>& engine) {
     engine.def(py::init([](const py::object& seed) {
                    return Engine(kalmir::LehmerEngine(whole_number(seed, "seed", any_seed)));
                }),
@@ -838,6 +876,10 @@ void define_engine(py::module_& module) {
         py::arg("count"),
         "discard(self, count: int) -> None\n\nAdvances the state by count steps, in O(log count).");
     define_refusal(engine, "discard", {"count"}, 1, true);
+}
+
+// The engine as a value: compared, subtracted, copied, pickled and shown.
+void define_engine_value(py::class_<Engine>& engine) {
     engine.def(
         "__eq__",
         [](Engine& self, const py::object& other) -> py::object {
@@ -871,18 +913,19 @@ void define_engine(py::module_& module) {
         if (!self.constructed) return "<uninitialised kalmir.LehmerEngine>";
         return "kalmir.LehmerEngine(" + std::to_string(snapshot(self).engine.state()) + ")";
     });
+}
+
+void define_engine(py::module_& module) {
+    py::class_<Engine> engine(module, "LehmerEngine",
+                              "LehmerEngine(seed: int = 1)\n\n"
+                              "A Lehmer state of your own: the states of std::minstd_rand0 seeded alike.");
+    define_engine_state(engine);
+    define_engine_value(engine);
     define_distributions<Engine>(engine);
 }
 
-void define_replication(py::module_& module) {
-    py::class_<Replication> replication(
-        module, "ReplicationEngine",
-        "ReplicationEngine(seed: int, index: int, length: int, used: int = 0)\n\n"
-        "Replication index of a run of replications of length draws each, as C++'s\n"
-        "kalmir::ReplicationEngine: LehmerEngine(seed) advanced by index * length draws, with the count\n"
-        "of draws made (used). A draw that would take a draw past the length raises kalmir.OverrunError\n"
-        "(a ValueError), with the replication left as it was. used > 0 gives the replication as it is\n"
-        "after so many draws, as repr and pickle write it.");
+// The replication's construction, its fields and its draw of states.
+void define_replication_state(py::class_<Replication>& replication) {
     replication.def(py::init([](const py::object& seed, const py::object& index, const py::object& length,
                                 const py::object& used) {
                         const std::uint64_t s = whole_number(seed, "seed", any_seed);
@@ -929,6 +972,10 @@ void define_replication(py::module_& module) {
             return self.engine();
         },
         "__call__(self) -> int\n\nOne draw: the new state, 1 to 2**31 - 2.");
+}
+
+// The replication as a value: compared, copied, pickled and shown.
+void define_replication_value(py::class_<Replication>& replication) {
     replication.def(
         "__eq__",
         [](Replication& self, const py::object& other) -> py::object {
@@ -959,8 +1006,11 @@ void define_replication(py::module_& module) {
         return "kalmir.ReplicationEngine(" + std::to_string(r.seed) + ", " + std::to_string(r.index) + ", " +
                std::to_string(r.length) + (r.used == 0 ? "" : ", used=" + std::to_string(r.used)) + ")";
     });
-    define_distributions<Replication>(replication);
+}
 
+// The module's functions that make replications: a run's whole list, and one
+// replication's plain engine.
+void define_replication_functions(py::module_& module) {
     module.def(
         "replications",
         [](const py::object& seed, const py::object& count, const py::object& length) {
@@ -983,6 +1033,89 @@ void define_replication(py::module_& module) {
         "to the period's share, (2**31 - 2) // count. kalmir.OverrunError where count * length is more\n"
         "than the period.");
     define_refusal(module, "replications", {"seed", "count", "length"}, 2, false);
+    module.def(
+        "replication_engine",
+        [](const py::object& base_seed, const py::object& index, const py::object& length) {
+            return Engine(checked_replication_engine(whole_number(base_seed, "base_seed", any_seed),
+                                                     whole_number(index, "index", any_seed),
+                                                     whole_number(length, "length", any_seed)));
+        },
+        py::arg("base_seed"), py::arg("index"), py::arg("length"),
+        "replication_engine(base_seed: int, index: int, length: int) -> LehmerEngine\n\n"
+        "Replication index of a run of replications of length draws each: LehmerEngine(base_seed) advanced "
+        "by\nindex * length draws, a plain engine that checks nothing (ReplicationEngine checks). ValueError "
+        "for\na length of 0, kalmir.OverrunError where it would run past the period of 2**31 - 2 draws.");
+    define_refusal(module, "replication_engine", {"base_seed", "index", "length"}, 3, false);
+}
+
+void define_replication(py::module_& module) {
+    py::class_<Replication> replication(
+        module, "ReplicationEngine",
+        "ReplicationEngine(seed: int, index: int, length: int, used: int = 0)\n\n"
+        "Replication index of a run of replications of length draws each, as C++'s\n"
+        "kalmir::ReplicationEngine: LehmerEngine(seed) advanced by index * length draws, with the count\n"
+        "of draws made (used). A draw that would take a draw past the length raises kalmir.OverrunError\n"
+        "(a ValueError), with the replication left as it was. used > 0 gives the replication as it is\n"
+        "after so many draws, as repr and pickle write it.");
+    define_replication_state(replication);
+    define_replication_value(replication);
+    define_distributions<Replication>(replication);
+    define_replication_functions(module);
+}
+
+// The module's documentation, version and exception type.
+void define_module_header(py::module_& module) {
+    module.doc() =
+        "The KALMIR random-variate generators: a Lehmer source (modulus 2**31 - 1, multiplier 7**5) and the\n"
+        "uniform, exponential, normal, Erlang and constant generators on it, bit for bit the C++ library's.\n"
+        "Draw from an engine of your own (LehmerEngine), from a replication (ReplicationEngine,\n"
+        "replications()) or, through the module's functions, from the shared state, which is seeded from\n"
+        "the clock's second when the module is loaded (and again in no worker process: see the\n"
+        "multiprocessing section of the module's documentation).";
+    module.attr("__version__") = KALMIR_VERSION_STRING;
+
+    overrun_error = PyErr_NewExceptionWithDoc(
+        "kalmir.OverrunError",
+        "A replication that would draw past its length, or replications past the period of 2**31 - 2\n"
+        "draws: a ValueError (numpy's type for a count out of range) and an IndexError.",
+        py::make_tuple(py::handle(PyExc_ValueError), py::handle(PyExc_IndexError)).release().ptr(), nullptr);
+    if (overrun_error == nullptr) throw py::error_already_set();
+    module.add_object("OverrunError", py::handle(overrun_error));
+}
+
+// The shared state's seeding and reading: the module's functions draw from
+// it (define_distributions).
+void define_shared_state(py::module_& module) {
+    module.def(
+        "seed_shared_state",
+        [](const py::object& seed) {
+            const std::uint64_t value = whole_number(seed, "seed", any_seed);
+            const auto held = lock_for_draw(shared_state_lock);
+            kalmir::seed_shared_state(value);
+        },
+        py::arg("seed"),
+        "seed_shared_state(seed: int) -> None\n\n"
+        "Seeds the shared state by the engine's rule: seed modulo 2**31 - 1, or 1 where that is 0. A clock "
+        "second\ns gives the state a program started in that second draws from (for s below 2**32).");
+    define_refusal(module, "seed_shared_state", {"seed"}, 1, false);
+    module.def(
+        "seed_for_clock",
+        [](const py::object& second) {
+            return kalmir::seed_for_clock(static_cast<std::time_t>(
+                whole_number(second, "second", std::numeric_limits<std::time_t>::max())));
+        },
+        py::arg("second"),
+        "seed_for_clock(second: int) -> int\n\n"
+        "The shared state a program started at this clock second (since 1970) draws from.");
+    define_refusal(module, "seed_for_clock", {"second"}, 1, false);
+    module.def(
+        "shared_state",
+        [] {
+            const auto held = lock_for_draw(shared_state_lock);
+            return kalmir::RandomGenerator::shared_seed;
+        },
+        "shared_state() -> int\n\nThe shared state now.");
+    define_refusal(module, "shared_state", {}, 0, false);
 }
 
 // --- The Philox engine and its replications (random/philox_engine.h), their
@@ -1444,72 +1577,11 @@ PYBIND11_MODULE(kalmir, module) {
     options.disable_function_signatures();  // each docstring writes its own, with the types
     main_thread = py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
 
-    module.doc() =
-        "The KALMIR random-variate generators: a Lehmer source (modulus 2**31 - 1, multiplier 7**5) and the\n"
-        "uniform, exponential, normal, Erlang and constant generators on it, bit for bit the C++ library's.\n"
-        "Draw from an engine of your own (LehmerEngine), from a replication (ReplicationEngine,\n"
-        "replications()) or, through the module's functions, from the shared state, which is seeded from\n"
-        "the clock's second when the module is loaded (and again in no worker process: see the\n"
-        "multiprocessing section of the module's documentation).";
-    module.attr("__version__") = KALMIR_VERSION_STRING;
-
-    overrun_error = PyErr_NewExceptionWithDoc(
-        "kalmir.OverrunError",
-        "A replication that would draw past its length, or replications past the period of 2**31 - 2\n"
-        "draws: a ValueError (numpy's type for a count out of range) and an IndexError.",
-        py::make_tuple(py::handle(PyExc_ValueError), py::handle(PyExc_IndexError)).release().ptr(), nullptr);
-    if (overrun_error == nullptr) throw py::error_already_set();
-    module.add_object("OverrunError", py::handle(overrun_error));
-
+    define_module_header(module);
     define_engine(module);
     define_replication(module);
     define_philox_engine(module);
     define_philox_distributions(module);
-
-    module.def(
-        "replication_engine",
-        [](const py::object& base_seed, const py::object& index, const py::object& length) {
-            return Engine(checked_replication_engine(whole_number(base_seed, "base_seed", any_seed),
-                                                     whole_number(index, "index", any_seed),
-                                                     whole_number(length, "length", any_seed)));
-        },
-        py::arg("base_seed"), py::arg("index"), py::arg("length"),
-        "replication_engine(base_seed: int, index: int, length: int) -> LehmerEngine\n\n"
-        "Replication index of a run of replications of length draws each: LehmerEngine(base_seed) advanced "
-        "by\nindex * length draws, a plain engine that checks nothing (ReplicationEngine checks). ValueError "
-        "for\na length of 0, kalmir.OverrunError where it would run past the period of 2**31 - 2 draws.");
-    define_refusal(module, "replication_engine", {"base_seed", "index", "length"}, 3, false);
-
-    // The shared state: the module's functions draw from it.
-    module.def(
-        "seed_shared_state",
-        [](const py::object& seed) {
-            const std::uint64_t value = whole_number(seed, "seed", any_seed);
-            const auto held = lock_for_draw(shared_state_lock);
-            kalmir::seed_shared_state(value);
-        },
-        py::arg("seed"),
-        "seed_shared_state(seed: int) -> None\n\n"
-        "Seeds the shared state by the engine's rule: seed modulo 2**31 - 1, or 1 where that is 0. A clock "
-        "second\ns gives the state a program started in that second draws from (for s below 2**32).");
-    define_refusal(module, "seed_shared_state", {"seed"}, 1, false);
-    module.def(
-        "seed_for_clock",
-        [](const py::object& second) {
-            return kalmir::seed_for_clock(static_cast<std::time_t>(
-                whole_number(second, "second", std::numeric_limits<std::time_t>::max())));
-        },
-        py::arg("second"),
-        "seed_for_clock(second: int) -> int\n\n"
-        "The shared state a program started at this clock second (since 1970) draws from.");
-    define_refusal(module, "seed_for_clock", {"second"}, 1, false);
-    module.def(
-        "shared_state",
-        [] {
-            const auto held = lock_for_draw(shared_state_lock);
-            return kalmir::RandomGenerator::shared_seed;
-        },
-        "shared_state() -> int\n\nThe shared state now.");
-    define_refusal(module, "shared_state", {}, 0, false);
+    define_shared_state(module);
     define_distributions(module);
 }

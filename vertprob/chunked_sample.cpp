@@ -6,34 +6,23 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <type_traits>
 
+#include "program_support/malloc_owned.h"
 #include "random/fills/fills.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
-#include "vertprob/drawing_thread.h"
+#include "vertprob/work_thread.h"
 
 namespace kalmir::vertprob {
-
-void add_values(std::span<const float> values, extended centre, SampleSums& sums) {
-    // The sums held in locals.
-    float sum = sums.sum;
-    float square_sum = sums.square_sum;
-    for (const float x : values) detail::add_to_sums(x, centre, sum, square_sum);
-    sums.sum = sum;
-    sums.square_sum = square_sum;
-}
 
 namespace {
 
 constexpr int max_helpers = 3;
 
-// A chunk's attempts: long enough that a chunk's fill (0.1 ms for the
-// exponential) outweighs passing it on, short enough that the slots stay
-// small (16 KiB each).
+// A chunk's attempts: long enough that a chunk's fill outweighs passing it
+// on, short enough that the slots stay small (16 KiB each).
 constexpr std::size_t chunk_attempts = 4096;
 constexpr std::uint32_t max_slots = max_helpers + 2;
 
@@ -56,7 +45,7 @@ public:
 
     bool sum(extended centre, SampleSums& sums, int helpers) {
         auto help = [this] { fill_chunks(); };
-        DrawingThread threads[max_helpers];
+        WorkThread threads[max_helpers];
         int started = 0;
         // A slot for each helper's chunk, one for this thread's and one being
         // summed.
@@ -172,13 +161,9 @@ bool sum_sample_in_chunks(const Generator& generator, std::int32_t count, extend
     // The slots take 80 KiB: from the heap, not the drawing thread's stack,
     // which a small stack limit (ulimit -s) makes small too; without the
     // memory the sample is drawn as without helpers.
-    void* const storage = std::malloc(sizeof(Chunks<Generator>));
-    if (storage == nullptr) return false;
-    auto* const chunks = new (storage) Chunks<Generator>(generator, count);
-    const bool drawn = chunks->sum(centre, sums, helpers);
-    chunks->~Chunks();
-    std::free(storage);
-    return drawn;
+    program_support::MallocOwned<Chunks<Generator>> chunks;
+    if (!chunks.make(generator, count)) return false;
+    return chunks->sum(centre, sums, helpers);
 }
 
 template bool sum_sample_in_chunks(const ExponentialGenerator&, std::int32_t, extended, SampleSums&, int);

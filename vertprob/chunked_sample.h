@@ -10,16 +10,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "random/distribution_generators.h"
 #include "random/precision.h"
-#include "vertprob/run.h"
+#include "vertprob/sample_sums.h"
 
 namespace kalmir::vertprob {
-
-// Adds the values to the sums in turn.
-void add_values(std::span<const float> values, extended centre, SampleSums& sums);
 
 // How many helpers a sample drawn beside the writing thread can use: the
 // processors this process may run on less the writing and the drawing

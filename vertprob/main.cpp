@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv) {
     using namespace kalmir::vertprob;
-    kalmir::set_program_name("VERTPROB");
+    kalmir::program_support::set_program_name("VERTPROB");
     write_banner();
     const CommandLine command_line = read_command_line(argc, argv);
     int status = refused_status;

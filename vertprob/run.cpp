@@ -4,20 +4,21 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <span>
 #include <type_traits>
 
 #include "console/decimal_counter.h"
-#include "program_support/stream_buffer.h"
+#include "program_support/malloc_owned.h"
+#include "program_support/program_status.h"
+#include "program_support/stream_access.h"
 #include "random/fills/fills.h"
 #include "random/precision.h"
 #include "vertprob/chunked_sample.h"
-#include "vertprob/drawing_thread.h"
+#include "vertprob/sample_sums.h"
 #include "vertprob/texts.h"
-#include "vertprob/theoretical_variance.h"
+#include "vertprob/theoretical_moments.h"
+#include "vertprob/work_thread.h"
 
 namespace kalmir::vertprob {
 
@@ -35,19 +36,36 @@ constexpr std::size_t progress_room = progress_size + DecimalCounter::max_store;
     out << progress_text << drawn;
 }
 
-// A progress text as the 16 bytes stored for it (DecimalCounter::text_after),
-// and the addition to them that raises its units digit, the byte at `units`,
-// by one.
+// A progress text as the 16 bytes stored for it, the prefix and then the
+// count's text (DecimalCounter::text_words) moved past it, and the addition
+// to them that raises its units digit, the byte at `units`, by one.
 struct TextWords {
+    static_assert(sizeof progress_text - 1 == 4, "the prefix fills the first half of a word");
+    static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+                  "the place of a byte in a word is known only for little- and big-endian words");
+    static constexpr bool little = std::endian::native == std::endian::little;
+
     TextWords(const DecimalCounter& count, std::size_t units) {
-        count.text_after(progress_text, first, second);
-        static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
-                      "the place of a byte in a word is known only for little- and big-endian words");
+        std::uint64_t digits = 0;
+        std::uint64_t spilled = 0;
+        count.text_words(digits, spilled);
+        std::uint64_t lead = 0;
+        std::memcpy(&lead, progress_text, progress_size);
+        first = lead | later(digits, progress_size);
+        second = spill(digits, progress_size) | later(spilled, progress_size);
         const std::size_t in_word = units % 8;
-        const std::uint64_t one =
-            std::uint64_t{1} << (8 * (std::endian::native == std::endian::little ? in_word : 7 - in_word));
+        const std::uint64_t one = std::uint64_t{1} << (8 * (little ? in_word : 7 - in_word));
         first_step = units < 8 ? one : 0;
         second_step = units < 8 ? 0 : one;
+    }
+    // The bytes of a word held in memory order moved `bytes` places later in
+    // memory (1 to 7), and those that this moves past its end, as the start
+    // of the next word.
+    static std::uint64_t later(std::uint64_t word, std::size_t bytes) {
+        return little ? word << (8 * bytes) : word >> (8 * bytes);
+    }
+    static std::uint64_t spill(std::uint64_t word, std::size_t bytes) {
+        return little ? word >> (64 - 8 * bytes) : word << (64 - 8 * bytes);
     }
     void store(char* out) const {
         std::memcpy(out, &first, sizeof first);
@@ -109,31 +127,6 @@ DecimalCounter write_texts(ConsoleStream& stream, DecimalCounter drawn, std::int
     return drawn;
 }
 
-// The draws come a block at a time: from a generator's fill, and, in one
-// thread, between the texts.
-constexpr std::int32_t block = 256;
-
-// Adds count draws to the sums, a block at a time from the generator's fill,
-// which gives the values of successive next() calls and adds them as it
-// makes them (fill_adding), so that the sums' chain of roundings runs beside
-// the fill's work instead of after it.
-template <class Generator>
-void add_sample(Generator& generator, std::int32_t count, extended centre, SampleSums& sums) {
-    float values[block];
-    for (std::int32_t left = count; left > 0; left -= block) {
-        const auto run = static_cast<std::size_t>(left < block ? left : block);
-        detail::fill_adding_to_sums(generator, std::span<float>(values, run), centre, sums.sum,
-                                    sums.square_sum);
-    }
-}
-
-template <class Generator>
-SampleSums sum_sample_of(Generator& generator, std::int32_t count, float centre) {
-    SampleSums sums;
-    add_sample(generator, count, widen(centre), sums);
-    return sums;
-}
-
 // From this many draws on, the sample is drawn in a thread of its own: below
 // it, starting one would cost more than it saves.
 constexpr std::int32_t draw_beside_from = 4096;
@@ -150,10 +143,9 @@ template <class Generator>
 SampleSums draw_with_progress(Generator& generator, std::int32_t count, float centre) {
     SampleSums sums;
     // With processors to spare, the drawing thread sums the fills of helpers;
-    // not the uniform's, whose chunk (10 us) costs less than handing it over:
-    // with helpers VERTPROB 10000000 g took 1.07 times as long and 1.16 times
-    // the processor time on four processors, where the drawing thread alone
-    // is far shorter than the writing one.
+    // not the uniform's, whose chunk costs less than handing it over, while
+    // the drawing thread alone is far shorter than the writing one
+    // (docs/performance.md).
     const int helpers =
         count >= chunked_from && !std::is_same_v<Generator, UniformGenerator> ? chunk_helpers() : 0;
     auto draw = [&] {
@@ -163,9 +155,9 @@ SampleSums draw_with_progress(Generator& generator, std::int32_t count, float ce
                 return;
             }
         }
-        sums = sum_sample_of(generator, count, centre);
+        sums = sum_sample(generator, count, centre);
     };
-    DrawingThread drawing;
+    WorkThread drawing;
     if (count >= draw_beside_from && drawing.start(draw)) {
         write_texts(console, DecimalCounter{0}, count);
         drawing.join();
@@ -175,8 +167,8 @@ SampleSums draw_with_progress(Generator& generator, std::int32_t count, float ce
     // keep pace with the draws, as a reader watching them expects.
     const extended wide_centre = widen(centre);
     DecimalCounter drawn{0};
-    for (std::int32_t left = count; left > 0; left -= block) {
-        const std::int32_t run = left < block ? left : block;
+    for (std::int32_t left = count; left > 0; left -= sample_block) {
+        const std::int32_t run = left < sample_block ? left : sample_block;
         add_sample(generator, run, wide_centre, sums);
         drawn = write_texts(console, drawn, run);
     }
@@ -193,24 +185,18 @@ void write_results_of(const SampleSums& sums, std::int32_t count) {
     write_results(mean, variance);
 }
 
-// The run with a generator of the chosen type, made from parameters. The
-// generator is allocated with malloc, not new: a failed new reports through an
-// exception, which itself needs memory, and libstdc++'s nothrow new is the
-// throwing one caught, so with memory short it could end in std::terminate
-// instead of the report.
+// The run with a generator of the chosen type, made from parameters, in
+// memory from malloc (program_support/malloc_owned.h says why).
 template <class Generator, class... Parameters>
 int write_run_with(const Request& request, float centre, Parameters... parameters) {
-    void* const storage = std::malloc(sizeof(Generator));
-    if (storage == nullptr) {
-        report_out_of_memory();
+    program_support::MallocOwned<Generator> generator;
+    if (!generator.make(parameters...)) {
+        program_support::report_out_of_memory();
         return out_of_memory_status;
     }
-    auto* const generator = new (storage) Generator(parameters...);
     write_header(request);
     const SampleSums sums = draw_with_progress(*generator, request.count, centre);
     write_results_of(sums, request.count);
-    generator->~Generator();
-    std::free(storage);
     return done_status;
 }
 
@@ -229,20 +215,10 @@ int write_run(const Request& request) {
         return write_run_with<UniformGenerator>(request, uniform_centre(p1, p2), mean,
                                                 static_cast<float>(p2));
     }
-    return done_status;
-}
-
-SampleSums sum_sample(ExponentialGenerator& generator, std::int32_t count, float centre) {
-    return sum_sample_of(generator, count, centre);
-}
-SampleSums sum_sample(NormalGenerator& generator, std::int32_t count, float centre) {
-    return sum_sample_of(generator, count, centre);
-}
-SampleSums sum_sample(UniformGenerator& generator, std::int32_t count, float centre) {
-    return sum_sample_of(generator, count, centre);
-}
-SampleSums sum_sample(ErlangGenerator& generator, std::int32_t count, float centre) {
-    return sum_sample_of(generator, count, centre);
+    // The command line gives only the four letters above: a value past them
+    // is a fault of this program, which must not pass for a finished run.
+    program_support::report_internal_error("no distribution for the letter read");
+    return program_support::internal_error_status;
 }
 
 void write_progress_texts(ConsoleStream& stream, std::int32_t count) {

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
-// VERTPROB's run of a sample the command line asked for, and the two halves
-// of its drawing, which the benchmarks time apart.
+// VERTPROB's run of a sample the command line asked for, and its progress
+// texts, which the benchmarks time apart from the sums (sample_sums.h).
 #pragma once
 
 #include <cstdint>
 
 #include "console/console_stream.h"
-#include "random/distribution_generators.h"
 #include "vertprob/command_line.h"
 
 namespace kalmir::vertprob {
 
 // The exit statuses; a run whose output was lost ends with
-// lost_output_status instead (program_support/program_status.h).
+// lost_output_status instead, one that meets an impossible value with
+// internal_error_status (program_support/program_status.h).
 inline constexpr int done_status = 0;
 inline constexpr int refused_status = 255;        // usage text, argument errors
 inline constexpr int out_of_memory_status = 255;  // no memory for the generator
@@ -21,20 +21,6 @@ inline constexpr int out_of_memory_status = 255;  // no memory for the generator
 // text and writes the results; returns the exit status. With no memory for
 // the generator it writes the out-of-memory report instead of the header.
 int write_run(const Request& request);
-
-// The sums of a sample, in draw order, each step rounded to single precision:
-// of the values, and of the squares of their deviations from the centre.
-struct SampleSums {
-    float sum = 0.0f;
-    float square_sum = 0.0f;
-};
-
-// Draws count values (none for a count below 1) and sums them; the values are
-// those of successive next() calls.
-SampleSums sum_sample(ExponentialGenerator& generator, std::int32_t count, float centre);
-SampleSums sum_sample(NormalGenerator& generator, std::int32_t count, float centre);
-SampleSums sum_sample(UniformGenerator& generator, std::int32_t count, float centre);
-SampleSums sum_sample(ErlangGenerator& generator, std::int32_t count, float centre);
 
 // "   \r" and the running count for each of count draws. The progress text is
 // the running count alone, whatever the values drawn, so the draws and the

@@ -2,7 +2,7 @@
 #include "vertprob/texts.h"
 
 #include "console/console_stream.h"
-#include "vertprob/theoretical_variance.h"
+#include "vertprob/theoretical_moments.h"
 
 namespace kalmir::vertprob {
 

@@ -251,17 +251,17 @@ std::size_t blocked_values(const UniformGenerator& generator, typename Source::S
                            std::span<Value> values, Each each) {
     const extended range = widen(generator.upper) - widen(generator.lower);
     const extended low = widen(generator.lower);
-    // draw * scale * range is draw * (range * scale), both products exact but
-    // the one rounding: the scale, a power of two, only moves the exponent,
-    // which the extended format's range holds for any float range. One
-    // multiplication a value.
+    // numerator * scale * range is numerator * (range * scale), both products
+    // exact but the one rounding: the scale, a power of two, only moves the
+    // exponent, which the extended format's range holds for any float range.
+    // One multiplication a value.
     const extended scaled_range = range * Source::scale();
     DrawBlocks<Source> draws(state);
     for (std::size_t at = 0; at < values.size();) {
         const auto ahead = draws.ahead();
         const std::size_t run = values.size() - at < ahead.size() ? values.size() - at : ahead.size();
         for (std::size_t i = 0; i < run; ++i) {
-            values[at + i] = rounded<Value>(widen(ahead[i]) * scaled_range + low);
+            values[at + i] = rounded<Value>(Source::numerator(ahead[i]) * scaled_range + low);
             each(values[at + i]);
         }
         draws.take(run);

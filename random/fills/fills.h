@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The fill family: the values of successive next() calls a block at a time,
 // each rounded once to the span's type. The generators' public fill members
-// are built on these; VERTPROB, the Python module and the benchmarks call
+// are built on these; VERTPROB, the tests and the benchmarks call
 // them directly. Not part of the installed interface, and not exported from
 // a shared library (what calls them links the static one).
 //
@@ -52,7 +52,8 @@ struct LehmerFills {
     static State state_after(State from, std::span<const Draw> taken) {
         return taken.empty() ? from : taken.back();
     }
-    // The unit draw is draw * scale(), exactly.
+    // The unit draw is numerator(draw) * scale(), exactly.
+    static extended numerator(Draw draw) { return widen(draw); }
     static extended scale() { return widen(lehmer_scale); }
     // The unit draw in double precision: exact, as the state has at most 31
     // bits and 2^-31 is a power of two. It equals to_double(unit_draw()) for
@@ -88,6 +89,8 @@ struct PhiloxFills {
         state.discard(taken.size());
         return state;
     }
+    // The unit draw is numerator(draw) * scale(), exactly.
+    static extended numerator(Draw draw) { return widen(draw); }
     static extended scale() { return widen(0x1p-63); }
     // The unit draw in double precision, as to_double(unit_draw_of_raw(raw))
     // rounds it: the conversion of the numerator (63 bits) rounds once, to

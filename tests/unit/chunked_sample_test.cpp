@@ -16,7 +16,7 @@
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 #include "vertprob/chunked_sample.h"
-#include "vertprob/run.h"
+#include "vertprob/sample_sums.h"
 
 #include "tests/unit/under_emulator.h"
 

@@ -15,7 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "program_support/stream_buffer.h"
+#include "program_support/program_status.h"
+#include "program_support/stream_access.h"
 #include "tests/support/temporary_file.h"
 #include "tests/unit/under_emulator.h"
 
@@ -76,7 +77,7 @@ protected:
 TEST_F(ConsoleStreamTest, ItemsBecomeTheirBytesWithCrLfLineEnds) {
     {
         ConsoleStream out(file_);
-        EXPECT_FALSE(out.flushes_each_item());
+        EXPECT_FALSE(detail::flushes_each_item(out));
         out << "a\nb" << end_of_line;        // a line feed in a text, and an end of line
         out << "   \r" << std::int32_t{42};  // a carriage return stays one byte
         out << std::int16_t{-32768} << "|" << std::int32_t{INT32_MIN} << "|";
@@ -87,7 +88,8 @@ TEST_F(ConsoleStreamTest, ItemsBecomeTheirBytesWithCrLfLineEnds) {
 }
 
 TEST_F(ConsoleStreamTest, AFileReceivesFullBlocksAndEachLineEnd) {
-    ConsoleStream out(file_, &FakeWrite::write);
+    ConsoleStream out(file_);
+    detail::use_write(out, &FakeWrite::write);
     const std::string line(100, 'x');
     out << line.c_str() << end_of_line;  // an end of line flushes at once
     ASSERT_EQ(FakeWrite::sizes(), (std::vector<std::size_t>{102}));
@@ -117,7 +119,8 @@ TEST_F(ConsoleStreamTest, AnIntegerMaySpanTwoBlocks) {
     for (std::size_t fill = 498; fill <= 512; ++fill) {
         FakeWrite::calls.clear();
         {
-            ConsoleStream out(file_, &FakeWrite::write);
+            ConsoleStream out(file_);
+            detail::use_write(out, &FakeWrite::write);
             out << std::string(fill, 'x').c_str() << std::int32_t{INT32_MIN} << std::int32_t{7}
                 << std::int16_t{-1234};
         }
@@ -130,8 +133,9 @@ TEST_F(ConsoleStreamTest, ACharacterDeviceGetsEveryItemAtOnce) {
     const int null_device = open("/dev/null", O_WRONLY);
     ASSERT_GE(null_device, 0);
     {
-        ConsoleStream out(null_device, &FakeWrite::write);
-        EXPECT_TRUE(out.flushes_each_item());
+        ConsoleStream out(null_device);
+        detail::use_write(out, &FakeWrite::write);
+        EXPECT_TRUE(detail::flushes_each_item(out));
         out << "     \r" << std::int32_t{57} << "%" << 1.5f << end_of_line;
         EXPECT_EQ(FakeWrite::calls, (std::vector<std::string>{"     \r", "57", "%", "1.5", "\r\n"}));
     }
@@ -156,7 +160,7 @@ TEST_F(ConsoleStreamTest, ATerminalShowsEachItemBeforeTheNext) {
     };
     {
         ConsoleStream out(slave);
-        EXPECT_TRUE(out.flushes_each_item());
+        EXPECT_TRUE(detail::flushes_each_item(out));
         out << "     \r";
         EXPECT_EQ(shown(), "     \r");
         out << std::int32_t{99};
@@ -171,7 +175,8 @@ TEST_F(ConsoleStreamTest, ATerminalShowsEachItemBeforeTheNext) {
 }
 
 TEST_F(ConsoleStreamTest, ShortAndInterruptedWritesAreContinued) {
-    ConsoleStream out(file_, &FakeWrite::write);
+    ConsoleStream out(file_);
+    detail::use_write(out, &FakeWrite::write);
     FakeWrite::script = {100, -EINTR, 1, 300, -EINTR, -EINTR};
     const std::string block(600, 'z');
     out << block.c_str() << end_of_line;
@@ -188,7 +193,8 @@ TEST_F(ConsoleStreamTest, AWriteErrorDropsEveryLaterItem) {
     for (const Case c : {Case{-ENOSPC, ENOSPC}, Case{-EBADF, EBADF}, Case{0, EIO}}) {
         FakeWrite::calls.clear();
         FakeWrite::script = {c.answer};
-        ConsoleStream out(file_, &FakeWrite::write);
+        ConsoleStream out(file_);
+        detail::use_write(out, &FakeWrite::write);
         out << "lost" << end_of_line;
         EXPECT_TRUE(out.failed());
         EXPECT_EQ(out.error_number(), c.error);
@@ -286,7 +292,8 @@ TEST_F(ConsoleStreamTest, EveryIntegerTypeIsWrittenExactlyUpToItsLimits) {
             const std::size_t before = fill == 513 ? 0 : fill;
             FakeWrite::calls.clear();
             {
-                ConsoleStream out(file_, &FakeWrite::write);
+                ConsoleStream out(file_);
+                detail::use_write(out, &FakeWrite::write);
                 out << std::string(before, 'x').c_str();
                 row.write(out);
                 out << "|";
@@ -305,7 +312,8 @@ TEST_F(ConsoleStreamTest, ACharacterDeviceGetsEachIntegerInOneWrite) {
     ASSERT_GE(null_device, 0);
     for (const IntegerRow& row : integer_rows()) {
         FakeWrite::calls.clear();
-        ConsoleStream out(null_device, &FakeWrite::write);
+        ConsoleStream out(null_device);
+        detail::use_write(out, &FakeWrite::write);
         row.write(out);
         EXPECT_EQ(FakeWrite::calls, std::vector<std::string>{row.text});
     }
@@ -325,7 +333,8 @@ TEST_F(ConsoleStreamTest, ACharacterIsWrittenAsItsByte) {
     ASSERT_GE(null_device, 0);
     FakeWrite::calls.clear();
     {
-        ConsoleStream out(null_device, &FakeWrite::write);
+        ConsoleStream out(null_device);
+        detail::use_write(out, &FakeWrite::write);
         out << 'A' << '\n';
     }
     EXPECT_EQ(FakeWrite::calls, (std::vector<std::string>{"A", "\r\n"}));
@@ -335,7 +344,8 @@ TEST_F(ConsoleStreamTest, ACharacterIsWrittenAsItsByte) {
 TEST_F(ConsoleStreamTest, TheProgressWriterStoresIntoTheFreePartOfTheBuffer) {
     FakeWrite::calls.clear();
     {
-        ConsoleStream out(file_, &FakeWrite::write);
+        ConsoleStream out(file_);
+        detail::use_write(out, &FakeWrite::write);
         out << "ab";
         const std::span<char> room = detail::free_space(out);
         ASSERT_EQ(room.size(), ConsoleStream::capacity - 2);
@@ -354,12 +364,14 @@ TEST_F(ConsoleStreamTest, TheProgressWriterStoresIntoTheFreePartOfTheBuffer) {
 TEST_F(ConsoleStreamTest, NothingIsLeftInTheBufferOfACharacterDeviceOrAfterAFailure) {
     const int null_device = open("/dev/null", O_WRONLY);
     ASSERT_GE(null_device, 0);
-    ConsoleStream shown_at_once(null_device, &FakeWrite::write);
+    ConsoleStream shown_at_once(null_device);
+    detail::use_write(shown_at_once, &FakeWrite::write);
     EXPECT_TRUE(detail::free_space(shown_at_once).empty());
     close(null_device);
 
     FakeWrite::script = {-ENOSPC};
-    ConsoleStream lost(file_, &FakeWrite::write);
+    ConsoleStream lost(file_);
+    detail::use_write(lost, &FakeWrite::write);
     EXPECT_FALSE(detail::free_space(lost).empty());
     lost << "x" << end_of_line;
     ASSERT_TRUE(lost.failed());
@@ -380,7 +392,7 @@ protected:
         dup2(saved_, STDERR_FILENO);
         close(saved_);
         close(file_);
-        set_program_name(nullptr);
+        program_support::set_program_name(nullptr);
     }
     std::string reported() const { return file_bytes(file_); }
 
@@ -389,14 +401,17 @@ protected:
 };
 
 TEST_F(ReportTest, ReportsBeginWithTheProgramsName) {
-    set_program_name("TOOL");
-    report_write_error(ENOSPC);
-    report_out_of_memory();
-    EXPECT_EQ(reported(), "TOOL: write error: No space left on device\nTOOL: out of memory\n");
+    program_support::set_program_name("TOOL");
+    program_support::report_write_error(ENOSPC);
+    program_support::report_out_of_memory();
+    program_support::report_internal_error("no distribution");
+    EXPECT_EQ(reported(),
+              "TOOL: write error: No space left on device\nTOOL: out of memory\nTOOL: internal error: no "
+              "distribution\n");
 }
 
 TEST_F(ReportTest, UnsetTheNameIsTheOneTheProgramWasStartedBy) {
-    report_write_error(EBADF);
+    program_support::report_write_error(EBADF);
     EXPECT_EQ(reported(),
               std::string(program_invocation_short_name) + ": write error: Bad file descriptor\n");
     EXPECT_EQ(std::string(program_invocation_short_name).find('/'), std::string::npos);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console_stream.h"
+#include "program_support/stream_access.h"
 
 using namespace kalmir;
 
@@ -73,17 +74,17 @@ TEST(DecimalCounter, CountsAcrossTheEndOfTheLowWord) {
     }
 }
 
-// The progress text's 16 bytes: the prefix, the count's text, zeros; and the
+// The text's 16 bytes as two words: the count's text, then zeros; and the
 // units digit raised in place as add_to_units counts, up to a digit of 9.
-TEST(DecimalCounter, GivesItsTextAfterAPrefixAsTwoWords) {
+TEST(DecimalCounter, GivesItsTextAsTwoWords) {
     for (const std::uint32_t start : edges()) {
         DecimalCounter counter(start);
         for (std::uint32_t n = 0; n <= 9 - start % 10; ++n) {
             DecimalCounter counted = counter;
             counted.add_to_units(n);
             std::uint64_t words[2];
-            counted.text_after("   \r", words[0], words[1]);
-            const std::string expected = "   \r" + expected_text(start + n);
+            counted.text_words(words[0], words[1]);
+            const std::string expected = expected_text(start + n);
             const std::string stored(reinterpret_cast<const char*>(words), sizeof words);
             ASSERT_EQ(stored.substr(0, expected.size()), expected) << "from " << start << " plus " << n;
             ASSERT_EQ(stored.substr(expected.size()), std::string(16 - expected.size(), '\0')) << start;
@@ -126,7 +127,8 @@ TEST(DecimalCounter, StreamsAsTheIntegerItem) {
             const std::string lead(offset, 'x');
             Recorded::calls.clear();
             {
-                ConsoleStream out(-1, &Recorded::write);
+                ConsoleStream out(-1);
+                detail::use_write(out, &Recorded::write);
                 out << lead.c_str();
                 for (std::uint32_t value = start + 1; value <= start + 1000 && value <= 2147483647u;
                      ++value) {
@@ -136,7 +138,8 @@ TEST(DecimalCounter, StreamsAsTheIntegerItem) {
             const std::vector<std::string> as_integers = Recorded::calls;
             Recorded::calls.clear();
             {
-                ConsoleStream out(-1, &Recorded::write);
+                ConsoleStream out(-1);
+                detail::use_write(out, &Recorded::write);
                 out << lead.c_str();
                 DecimalCounter counter(start);
                 for (std::uint32_t value = start + 1; value <= start + 1000 && value <= 2147483647u;

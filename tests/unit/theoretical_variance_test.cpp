@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vertprob/theoretical_variance.h"
+#include "vertprob/theoretical_moments.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The second thread a long sample is drawn in. Started with pthread_create,
+// A thread that runs one piece of work beside the one that starts it: a long
+// sample's drawing beside the writing of its progress texts, or a helper's
+// fills of a sample's chunks (chunked_sample.h). Started with pthread_create,
 // which reports every failure (no memory for the stack, no more threads) as
 // a status: nothing is thrown and nothing allocated that a failure would have
 // to report, so the run then goes on in one thread. Where the system lets
@@ -10,11 +12,11 @@
 
 namespace kalmir::vertprob {
 
-class DrawingThread {
+class WorkThread {
 public:
-    DrawingThread() = default;
-    DrawingThread(const DrawingThread&) = delete;
-    DrawingThread& operator=(const DrawingThread&) = delete;
+    WorkThread() = default;
+    WorkThread(const WorkThread&) = delete;
+    WorkThread& operator=(const WorkThread&) = delete;
 
     // Starts work() in the thread; false, with nothing started, when no thread
     // can be had. work must stay alive until join().

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vertprob/drawing_thread.h"
+#include "vertprob/work_thread.h"
 
 #include <sched.h>
 #include <cstddef>
@@ -26,7 +26,7 @@ bool set_other_processors(pthread_attr_t& attributes) {
 
 }  // namespace
 
-bool DrawingThread::start(void* (*entry)(void*), void* argument) {
+bool WorkThread::start(void* (*entry)(void*), void* argument) {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) == 0) {
         const bool elsewhere = set_other_processors(attributes);
@@ -37,7 +37,7 @@ bool DrawingThread::start(void* (*entry)(void*), void* argument) {
     return pthread_create(&thread_, nullptr, entry, argument) == 0;
 }
 
-void DrawingThread::join() {
+void WorkThread::join() {
     (void)pthread_join(thread_, nullptr);
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "vertprob/theoretical_variance.h"
+#include "vertprob/theoretical_moments.h"
 
 #include "random/precision.h"
 

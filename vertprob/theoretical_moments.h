@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The theoretical variances VERTPROB's header shows, from the parameters as
-// read, each at the width it is written with.
+// The theoretical moments of VERTPROB's distributions, from the parameters as
+// read: the variances its header shows, each at the width it is written
+// with, and the uniform distribution's centre, about which its sample's
+// squares are summed (the other distributions' centre is their first
+// parameter, the mean).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +21,8 @@ float erlang_variance(std::int16_t mean, std::int16_t order);
 // (p2 - p1)^2 / 12: the square exact, the quotient in extended precision,
 // rounded once to double.
 double uniform_variance(std::int16_t bound1, std::int16_t bound2);
-// The uniform distribution's centre, (p1 + p2) / 2 rounded to single.
+// The uniform distribution's mean, (p1 + p2) / 2 rounded to single: the
+// centre of its sums.
 float uniform_centre(std::int16_t bound1, std::int16_t bound2);
 
 }  // namespace kalmir::vertprob
