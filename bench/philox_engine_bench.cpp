@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Philox engine's raw draw beside std::mt19937_64's (64 bits a value
 // both) and the Lehmer engine's (31 bits), one value a call and a run of
-// values into an array; one block of the bijection; discard; the distance.
+// values into an array, and the engine's fill of one; one block of the
+// bijection; discard; the distance.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -32,6 +33,19 @@ void BM_philox_raw_array(benchmark::State& state) {
     raw_into_array(state, PhiloxEngine(42));
 }
 BENCHMARK(BM_philox_raw_array);
+
+// The same array by the engine's fill, four blocks at a time.
+void BM_philox_fill_array(benchmark::State& state) {
+    PhiloxEngine engine(42);
+    std::vector<std::uint64_t> values(1024);
+    for (auto _ : state) {
+        engine.fill(values);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1024);
+}
+BENCHMARK(BM_philox_fill_array);
 
 void BM_mt19937_64_raw_array(benchmark::State& state) {
     raw_into_array(state, std::mt19937_64(42));

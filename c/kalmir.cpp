@@ -628,7 +628,7 @@ kalmir_status kalmir_philox_draw(kalmir_philox* engine, uint64_t* value) {
 kalmir_status kalmir_philox_fill(kalmir_philox* engine, uint64_t* values, size_t count) {
     if (!valid(engine) || (values == nullptr && count != 0)) return KALMIR_INVALID_ARGUMENT;
     PhiloxEngine cxx = engine_of(*engine);
-    for (size_t i = 0; i < count; ++i) values[i] = cxx();
+    if (count != 0) cxx.fill(std::span<std::uint64_t>(values, count));
     store(cxx, *engine);
     return KALMIR_OK;
 }

@@ -1281,7 +1281,7 @@ void define_philox_engine(py::module_& module) {
             const auto held = lock_for_draw(self.lock);
             {
                 const py::gil_scoped_release release;
-                for (py::ssize_t i = 0; i < count; ++i) out[i] = self.engine();
+                self.engine.fill(std::span<std::uint64_t>(out, static_cast<std::size_t>(count)));
             }
             return values;
         },

@@ -14,25 +14,41 @@
 
 namespace kalmir {
 
+namespace {
+
+// The round of Philox4x64 on each of N counters at once: the N chains of
+// products do not wait for one another, so that they overlap in the
+// processor. block() and fill() both compute their blocks here.
+template <std::size_t N>
+void blocks_of(PhiloxEngine::counter_type (&x)[N], const PhiloxEngine::key_type& key) noexcept {
+    std::uint64_t k0 = key[0];
+    std::uint64_t k1 = key[1];
+#pragma GCC unroll 10
+    for (int round = 0; round < PhiloxEngine::rounds; ++round) {
+        if (round > 0) {
+            k0 += PhiloxEngine::weyl_keys[0];
+            k1 += PhiloxEngine::weyl_keys[1];
+        }
+#pragma GCC unroll 4
+        for (std::size_t n = 0; n < N; ++n) {
+            const detail::Uint128 p0 = detail::multiply(PhiloxEngine::multipliers[0], x[n][0]);
+            const detail::Uint128 p1 = detail::multiply(PhiloxEngine::multipliers[1], x[n][2]);
+            x[n] = {p1.high ^ x[n][1] ^ k0, p1.low, p0.high ^ x[n][3] ^ k1, p0.low};
+        }
+    }
+}
+
+}  // namespace
+
 PhiloxEngine::counter_type PhiloxEngine::block(const counter_type& counter, const key_type& key) noexcept {
     // The round: two 64 by 64 bit products, exact (the hardware's where the
     // compiler has a 128-bit type, 32-bit halves elsewhere: the same words on
     // every target), their high halves mixed with the other two words and the
     // key, their low halves kept: (x0, x1, x2, x3) becomes
     // (hi(M1 x2) ^ x1 ^ k0, lo(M1 x2), hi(M0 x0) ^ x3 ^ k1, lo(M0 x0)).
-    counter_type x = counter;
-    std::uint64_t k0 = key[0];
-    std::uint64_t k1 = key[1];
-    for (int round = 0; round < rounds; ++round) {
-        if (round > 0) {
-            k0 += weyl_keys[0];
-            k1 += weyl_keys[1];
-        }
-        const detail::Uint128 p0 = detail::multiply(multipliers[0], x[0]);
-        const detail::Uint128 p1 = detail::multiply(multipliers[1], x[2]);
-        x = {p1.high ^ x[1] ^ k0, p1.low, p0.high ^ x[3] ^ k1, p0.low};
-    }
-    return x;
+    counter_type x[1] = {counter};
+    blocks_of(x, key);
+    return x[0];
 }
 
 namespace {
@@ -53,6 +69,31 @@ void PhiloxEngine::next_block() noexcept {
     step_counter(counter_, 1);
     block_ = block(counter_, key_);
     position_ = 0;
+}
+
+void PhiloxEngine::fill(std::span<result_type> values) noexcept {
+    std::size_t at = 0;
+    const std::size_t size = values.size();
+    // The rest of the current block, then four blocks at a time straight
+    // into the values (the position stays at a block's end), then the last
+    // blocks one by one, the engine holding the last of them.
+    for (; at < size && position_ < block_size; ++at) values[at] = block_[position_++];
+    constexpr std::size_t lanes = 4;
+    while (size - at >= lanes * block_size) {
+        counter_type x[lanes];
+        for (counter_type& counter : x) {
+            step_counter(counter_, 1);
+            counter = counter_;
+        }
+        blocks_of(x, key_);
+        for (const counter_type& block : x) {
+            for (const std::uint64_t word : block) values[at++] = word;
+        }
+    }
+    while (at < size) {
+        next_block();
+        for (; at < size && position_ < block_size; ++at) values[at] = block_[position_++];
+    }
 }
 
 void PhiloxEngine::discard(unsigned long long count) noexcept {

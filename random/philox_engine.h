@@ -131,6 +131,12 @@ public:
         return block_[position_++];
     }
 
+    // values[i] is the i-th of values.size() successive calls of
+    // operator(), and the engine is left where they leave it. The blocks are
+    // computed four at a time, whose rounds overlap: faster a value than
+    // the calls, for arrays of more than a few blocks.
+    void fill(std::span<result_type> values) noexcept;
+
     // As many calls of operator() as count, in O(1): the counter steps on by
     // the blocks passed, and one block is computed where the new position
     // lies inside one.

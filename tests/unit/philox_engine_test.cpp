@@ -218,6 +218,28 @@ TEST(PhiloxEngine, DiscardsAsManyDrawsAsSingleSteps) {
     EXPECT_EQ(twice, once);
 }
 
+// fill(values) against as many calls, from every position in a block, for
+// sizes around the four-block runs and over the counter's wrap.
+TEST(PhiloxEngine, FillsAsManyValuesAsSingleDraws) {
+    const Counter starts[] = {{0, 0, 0, 0}, {all_ones - 5, all_ones, all_ones, all_ones}};
+    const std::size_t sizes[] = {0, 1, 3, 4, 5, 15, 16, 17, 19, 20, 31, 32, 33, 47, 48, 49, 1000};
+    for (const Counter& start : starts) {
+        for (int drawn = 0; drawn < 5; ++drawn) {
+            for (const std::size_t size : sizes) {
+                PhiloxEngine stepped({13u, 14u}, start);
+                for (int i = 0; i < drawn; ++i) stepped();
+                PhiloxEngine filled = stepped;
+                std::vector<std::uint64_t> values(size);
+                filled.fill(values);
+                for (std::size_t i = 0; i < size; ++i)
+                    ASSERT_EQ(values[i], stepped()) << drawn << " " << size << " " << i;
+                EXPECT_EQ(filled, stepped) << drawn << " " << size;
+                EXPECT_EQ(filled(), stepped()) << drawn << " " << size;
+            }
+        }
+    }
+}
+
 TEST(PhiloxEngine, DistanceCountsTheDrawsBetween) {
     const unsigned long long counts[] = {0, 1,    3,          4,
                                          5, 1000, 4ull << 40, std::numeric_limits<std::uint64_t>::max()};
