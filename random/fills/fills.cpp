@@ -11,7 +11,6 @@
 #include "random/distribution_generators.h"
 #include "random/drawing/variates.h"
 #include "random/internal/log.h"
-#include "random/internal/uint128.h"
 #include "random/lehmer_engine.h"
 #include "random/random_generator.h"
 
@@ -64,71 +63,16 @@ float LehmerFills::polar_square_sum(float x, float y) {
     return static_cast<float>(a * a + b * b) * 0x1p-60f;
 }
 
-namespace {
-
-// The blocks of `count` successive counters after `counter` (stepped on to
-// the last), as PhiloxEngine::block gives each, `lanes` at a time: the ten
-// rounds of one block wait on one another, those of different counters do
-// not, so the products of several blocks run side by side.
-constexpr std::size_t philox_lanes = 4;
-
-void step_counter(PhiloxEngine::counter_type& counter) {
-    for (std::uint64_t& word : counter) {
-        if (++word != 0) break;
-    }
-}
-
-void philox_lanes_blocks(PhiloxEngine::counter_type& counter, const PhiloxEngine::key_type& key,
-                         std::uint64_t* out) {
-    std::uint64_t x[philox_lanes][4];
-    for (auto& lane : x) {
-        step_counter(counter);
-        for (std::size_t w = 0; w < 4; ++w) lane[w] = counter[w];
-    }
-    std::uint64_t k0 = key[0];
-    std::uint64_t k1 = key[1];
-#pragma GCC unroll 10
-    for (int round = 0; round < PhiloxEngine::rounds; ++round) {
-        if (round > 0) {
-            k0 += PhiloxEngine::weyl_keys[0];
-            k1 += PhiloxEngine::weyl_keys[1];
-        }
-#pragma GCC unroll 8
-        for (auto& lane : x) {
-            const Uint128 p0 = multiply(PhiloxEngine::multipliers[0], lane[0]);
-            const Uint128 p1 = multiply(PhiloxEngine::multipliers[1], lane[2]);
-            const std::uint64_t x1 = lane[1];
-            const std::uint64_t x3 = lane[3];
-            lane[0] = p1.high ^ x1 ^ k0;
-            lane[1] = p1.low;
-            lane[2] = p0.high ^ x3 ^ k1;
-            lane[3] = p0.low;
-        }
-    }
-    for (std::size_t b = 0; b < philox_lanes; ++b) {
-        for (std::size_t w = 0; w < 4; ++w) out[4 * b + w] = x[b][w];
-    }
-}
-
-}  // namespace
-
 void PhiloxFills::draws_after(const State& from, std::span<Draw> draws) {
-    // The values left in the engine's block come from the engine itself;
-    // the blocks after it straight from the counters, four values each.
+    // The engine's own fill (several counters' blocks side by side) on a
+    // copy, each raw value then made the unit draw's numerator in place.
     PhiloxEngine engine = from;
-    std::size_t at = 0;
-    for (; at < draws.size() && engine.position() != PhiloxEngine::block_size; ++at) {
-        draws[at] = static_cast<Draw>(unit_numerator_of_raw(engine()));
-    }
-    PhiloxEngine::counter_type counter = engine.counter();
-    constexpr std::size_t lanes_values = philox_lanes * PhiloxEngine::block_size;
-    std::uint64_t raw[lanes_values];
-    for (; at < draws.size(); at += lanes_values) {
-        philox_lanes_blocks(counter, engine.key(), raw);
-        const std::size_t count = draws.size() - at < lanes_values ? draws.size() - at : lanes_values;
-        for (std::size_t i = 0; i < count; ++i)
-            draws[at + i] = static_cast<Draw>(unit_numerator_of_raw(raw[i]));
-    }
+    static_assert(sizeof(Draw) == sizeof(PhiloxEngine::result_type));
+    std::uint64_t raw[block];
+    const std::span<std::uint64_t> values(raw, draws.size());
+    engine.fill(values);
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        draws[i] = static_cast<Draw>(unit_numerator_of_raw(raw[i]));
 }
 
 // u = n * 2^-63 for the odd numerator n, so 2u - 1 = (n - 2^62) * 2^-62
