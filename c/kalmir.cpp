@@ -700,3 +700,124 @@ kalmir_status kalmir_philox_replication_draw(kalmir_philox_replication* replicat
     ++replication->used;
     return KALMIR_OK;
 }
+
+// --- The generators over the Philox source.
+namespace kalmir::c_interface {
+namespace {
+
+// The variate or fill of the generator's own next(engine) and fill (not
+// through the vtable), on a copy of the engine, given back only on success.
+template <class CGenerator, class T>
+kalmir_status draw_philox(const CGenerator* generator, kalmir_philox* engine, T* value) {
+    return guarded([&] {
+        if (generator == nullptr || !holds(*generator) || !valid(engine) || value == nullptr) {
+            return KALMIR_INVALID_ARGUMENT;
+        }
+        auto cxx = generator_of(*generator);
+        using Generator = decltype(cxx);
+        PhiloxEngine copy = engine_of(*engine);
+        const T result = as<T>(cxx.Generator::next(copy));
+        store(copy, *engine);
+        *value = result;
+        return KALMIR_OK;
+    });
+}
+
+// A replication's variate or fill: the draws it took are the engines'
+// distance, kept only where they stay within what is left of the length.
+template <class CGenerator, class Draws>
+kalmir_status counted(const CGenerator* generator, kalmir_philox_replication* replication, Draws draws) {
+    return guarded([&] {
+        if (generator == nullptr || !holds(*generator) || !valid(replication)) return KALMIR_INVALID_ARGUMENT;
+        auto cxx = generator_of(*generator);
+        const PhiloxEngine before = engine_of(replication->engine);
+        PhiloxEngine copy = before;
+        if (!draws(cxx, copy)) return KALMIR_INVALID_ARGUMENT;
+        const std::uint64_t taken = copy - before;
+        if (taken > replication->length - replication->used) return KALMIR_PAST_LENGTH;
+        store(copy, replication->engine);
+        replication->used += taken;
+        return KALMIR_OK;
+    });
+}
+
+template <class CGenerator, class T>
+kalmir_status draw_philox(const CGenerator* generator, kalmir_philox_replication* replication, T* value) {
+    T result{};
+    const kalmir_status status = counted(generator, replication, [&](auto& cxx, PhiloxEngine& engine) {
+        using Generator = std::remove_reference_t<decltype(cxx)>;
+        if (value == nullptr) return false;
+        result = as<T>(cxx.Generator::next(engine));
+        return true;
+    });
+    if (status == KALMIR_OK) *value = result;
+    return status;
+}
+
+template <class CGenerator, class T>
+kalmir_status fill_philox(const CGenerator* generator, kalmir_philox* engine, T* values, std::size_t count) {
+    return guarded([&] {
+        if (generator == nullptr || !holds(*generator) || !valid(engine) || !valid_array(values, count)) {
+            return KALMIR_INVALID_ARGUMENT;
+        }
+        auto cxx = generator_of(*generator);
+        using Generator = decltype(cxx);
+        PhiloxEngine copy = engine_of(*engine);
+        cxx.Generator::fill(copy, std::span<T>(values, count));
+        store(copy, *engine);
+        return KALMIR_OK;
+    });
+}
+
+template <class CGenerator, class T>
+kalmir_status fill_philox(const CGenerator* generator, kalmir_philox_replication* replication, T* values,
+                          std::size_t count) {
+    return counted(generator, replication, [&](auto& cxx, PhiloxEngine& engine) {
+        using Generator = std::remove_reference_t<decltype(cxx)>;
+        if (!valid_array(values, count)) return false;
+        cxx.Generator::fill(engine, std::span<T>(values, count));
+        return true;
+    });
+}
+
+}  // namespace
+}  // namespace kalmir::c_interface
+
+extern "C" {
+
+#define KALMIR_C_PHILOX_DRAWS_OF_TYPE(G, T, NAME)                                                     \
+    kalmir_status kalmir_##G##_draw_philox_##NAME(const kalmir_##G* generator, kalmir_philox* engine, \
+                                                  T* value) {                                         \
+        return draw_philox(generator, engine, value);                                                 \
+    }                                                                                                 \
+    kalmir_status kalmir_##G##_draw_philox_replication_##NAME(                                        \
+        const kalmir_##G* generator, kalmir_philox_replication* replication, T* value) {              \
+        return draw_philox(generator, replication, value);                                            \
+    }
+#define KALMIR_C_PHILOX_FILLS_OF_TYPE(G, T)                                                             \
+    kalmir_status kalmir_##G##_fill_philox_##T(const kalmir_##G* generator, kalmir_philox* engine,      \
+                                               T* values, size_t count) {                               \
+        return fill_philox(generator, engine, values, count);                                           \
+    }                                                                                                   \
+    kalmir_status kalmir_##G##_fill_philox_replication_##T(                                             \
+        const kalmir_##G* generator, kalmir_philox_replication* replication, T* values, size_t count) { \
+        return fill_philox(generator, replication, values, count);                                      \
+    }
+#define KALMIR_C_PHILOX_GENERATOR(G)                            \
+    KALMIR_C_PHILOX_DRAWS_OF_TYPE(G, float, float)              \
+    KALMIR_C_PHILOX_DRAWS_OF_TYPE(G, double, double)            \
+    KALMIR_C_PHILOX_DRAWS_OF_TYPE(G, kalmir_extended, extended) \
+    KALMIR_C_PHILOX_FILLS_OF_TYPE(G, float)                     \
+    KALMIR_C_PHILOX_FILLS_OF_TYPE(G, double)
+
+KALMIR_C_PHILOX_GENERATOR(uniform)
+KALMIR_C_PHILOX_GENERATOR(exponential)
+KALMIR_C_PHILOX_GENERATOR(normal)
+KALMIR_C_PHILOX_GENERATOR(erlang)
+KALMIR_C_PHILOX_GENERATOR(constant)
+
+#undef KALMIR_C_PHILOX_GENERATOR
+#undef KALMIR_C_PHILOX_FILLS_OF_TYPE
+#undef KALMIR_C_PHILOX_DRAWS_OF_TYPE
+
+}  // extern "C"

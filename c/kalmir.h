@@ -434,6 +434,144 @@ KALMIR_API kalmir_status kalmir_constant_fill_replication_double(const kalmir_co
                                                                  double* values, size_t count);
 KALMIR_API kalmir_status kalmir_constant_fill_shared_double(const kalmir_constant* generator, double* values,
                                                             size_t count);
+/* --- The generators over the Philox source: each generator's draws and
+ * fills from a Philox engine (_draw_philox_..., _fill_philox_...) and from a
+ * checked Philox replication (_draw_philox_replication_...,
+ * _fill_philox_replication_...), as from a Lehmer engine and replication:
+ * the same arithmetic, each unit draw one raw value, ((raw >> 1) | 1) * 2^-63.
+ * A variate or fill that would take a draw past the replication's length
+ * returns KALMIR_PAST_LENGTH, the replication unchanged (a fill all or
+ * nothing). */
+
+/* kalmir_uniform: from a Philox engine or a checked Philox replication. */
+KALMIR_API kalmir_status kalmir_uniform_draw_philox_float(const kalmir_uniform* generator,
+                                                          kalmir_philox* engine, float* value);
+KALMIR_API kalmir_status kalmir_uniform_draw_philox_replication_float(const kalmir_uniform* generator,
+                                                                      kalmir_philox_replication* replication,
+                                                                      float* value);
+KALMIR_API kalmir_status kalmir_uniform_draw_philox_double(const kalmir_uniform* generator,
+                                                           kalmir_philox* engine, double* value);
+KALMIR_API kalmir_status kalmir_uniform_draw_philox_replication_double(const kalmir_uniform* generator,
+                                                                       kalmir_philox_replication* replication,
+                                                                       double* value);
+KALMIR_API kalmir_status kalmir_uniform_draw_philox_extended(const kalmir_uniform* generator,
+                                                             kalmir_philox* engine, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_uniform_draw_philox_replication_extended(
+    const kalmir_uniform* generator, kalmir_philox_replication* replication, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_uniform_fill_philox_float(const kalmir_uniform* generator,
+                                                          kalmir_philox* engine, float* values, size_t count);
+KALMIR_API kalmir_status kalmir_uniform_fill_philox_replication_float(const kalmir_uniform* generator,
+                                                                      kalmir_philox_replication* replication,
+                                                                      float* values, size_t count);
+KALMIR_API kalmir_status kalmir_uniform_fill_philox_double(const kalmir_uniform* generator,
+                                                           kalmir_philox* engine, double* values,
+                                                           size_t count);
+KALMIR_API kalmir_status kalmir_uniform_fill_philox_replication_double(const kalmir_uniform* generator,
+                                                                       kalmir_philox_replication* replication,
+                                                                       double* values, size_t count);
+/* kalmir_exponential: from a Philox engine or a checked Philox replication. */
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_float(const kalmir_exponential* generator,
+                                                              kalmir_philox* engine, float* value);
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_float(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, float* value);
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_double(const kalmir_exponential* generator,
+                                                               kalmir_philox* engine, double* value);
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_double(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, double* value);
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_extended(const kalmir_exponential* generator,
+                                                                 kalmir_philox* engine,
+                                                                 kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_exponential_draw_philox_replication_extended(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_exponential_fill_philox_float(const kalmir_exponential* generator,
+                                                              kalmir_philox* engine, float* values,
+                                                              size_t count);
+KALMIR_API kalmir_status kalmir_exponential_fill_philox_replication_float(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, float* values, size_t count);
+KALMIR_API kalmir_status kalmir_exponential_fill_philox_double(const kalmir_exponential* generator,
+                                                               kalmir_philox* engine, double* values,
+                                                               size_t count);
+KALMIR_API kalmir_status kalmir_exponential_fill_philox_replication_double(
+    const kalmir_exponential* generator, kalmir_philox_replication* replication, double* values,
+    size_t count);
+/* kalmir_normal: from a Philox engine or a checked Philox replication. */
+KALMIR_API kalmir_status kalmir_normal_draw_philox_float(const kalmir_normal* generator,
+                                                         kalmir_philox* engine, float* value);
+KALMIR_API kalmir_status kalmir_normal_draw_philox_replication_float(const kalmir_normal* generator,
+                                                                     kalmir_philox_replication* replication,
+                                                                     float* value);
+KALMIR_API kalmir_status kalmir_normal_draw_philox_double(const kalmir_normal* generator,
+                                                          kalmir_philox* engine, double* value);
+KALMIR_API kalmir_status kalmir_normal_draw_philox_replication_double(const kalmir_normal* generator,
+                                                                      kalmir_philox_replication* replication,
+                                                                      double* value);
+KALMIR_API kalmir_status kalmir_normal_draw_philox_extended(const kalmir_normal* generator,
+                                                            kalmir_philox* engine, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_normal_draw_philox_replication_extended(
+    const kalmir_normal* generator, kalmir_philox_replication* replication, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_normal_fill_philox_float(const kalmir_normal* generator,
+                                                         kalmir_philox* engine, float* values, size_t count);
+KALMIR_API kalmir_status kalmir_normal_fill_philox_replication_float(const kalmir_normal* generator,
+                                                                     kalmir_philox_replication* replication,
+                                                                     float* values, size_t count);
+KALMIR_API kalmir_status kalmir_normal_fill_philox_double(const kalmir_normal* generator,
+                                                          kalmir_philox* engine, double* values,
+                                                          size_t count);
+KALMIR_API kalmir_status kalmir_normal_fill_philox_replication_double(const kalmir_normal* generator,
+                                                                      kalmir_philox_replication* replication,
+                                                                      double* values, size_t count);
+/* kalmir_erlang: from a Philox engine or a checked Philox replication. */
+KALMIR_API kalmir_status kalmir_erlang_draw_philox_float(const kalmir_erlang* generator,
+                                                         kalmir_philox* engine, float* value);
+KALMIR_API kalmir_status kalmir_erlang_draw_philox_replication_float(const kalmir_erlang* generator,
+                                                                     kalmir_philox_replication* replication,
+                                                                     float* value);
+KALMIR_API kalmir_status kalmir_erlang_draw_philox_double(const kalmir_erlang* generator,
+                                                          kalmir_philox* engine, double* value);
+KALMIR_API kalmir_status kalmir_erlang_draw_philox_replication_double(const kalmir_erlang* generator,
+                                                                      kalmir_philox_replication* replication,
+                                                                      double* value);
+KALMIR_API kalmir_status kalmir_erlang_draw_philox_extended(const kalmir_erlang* generator,
+                                                            kalmir_philox* engine, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_erlang_draw_philox_replication_extended(
+    const kalmir_erlang* generator, kalmir_philox_replication* replication, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_erlang_fill_philox_float(const kalmir_erlang* generator,
+                                                         kalmir_philox* engine, float* values, size_t count);
+KALMIR_API kalmir_status kalmir_erlang_fill_philox_replication_float(const kalmir_erlang* generator,
+                                                                     kalmir_philox_replication* replication,
+                                                                     float* values, size_t count);
+KALMIR_API kalmir_status kalmir_erlang_fill_philox_double(const kalmir_erlang* generator,
+                                                          kalmir_philox* engine, double* values,
+                                                          size_t count);
+KALMIR_API kalmir_status kalmir_erlang_fill_philox_replication_double(const kalmir_erlang* generator,
+                                                                      kalmir_philox_replication* replication,
+                                                                      double* values, size_t count);
+/* kalmir_constant: from a Philox engine or a checked Philox replication. */
+KALMIR_API kalmir_status kalmir_constant_draw_philox_float(const kalmir_constant* generator,
+                                                           kalmir_philox* engine, float* value);
+KALMIR_API kalmir_status kalmir_constant_draw_philox_replication_float(const kalmir_constant* generator,
+                                                                       kalmir_philox_replication* replication,
+                                                                       float* value);
+KALMIR_API kalmir_status kalmir_constant_draw_philox_double(const kalmir_constant* generator,
+                                                            kalmir_philox* engine, double* value);
+KALMIR_API kalmir_status kalmir_constant_draw_philox_replication_double(
+    const kalmir_constant* generator, kalmir_philox_replication* replication, double* value);
+KALMIR_API kalmir_status kalmir_constant_draw_philox_extended(const kalmir_constant* generator,
+                                                              kalmir_philox* engine, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_constant_draw_philox_replication_extended(
+    const kalmir_constant* generator, kalmir_philox_replication* replication, kalmir_extended* value);
+KALMIR_API kalmir_status kalmir_constant_fill_philox_float(const kalmir_constant* generator,
+                                                           kalmir_philox* engine, float* values,
+                                                           size_t count);
+KALMIR_API kalmir_status kalmir_constant_fill_philox_replication_float(const kalmir_constant* generator,
+                                                                       kalmir_philox_replication* replication,
+                                                                       float* values, size_t count);
+KALMIR_API kalmir_status kalmir_constant_fill_philox_double(const kalmir_constant* generator,
+                                                            kalmir_philox* engine, double* values,
+                                                            size_t count);
+KALMIR_API kalmir_status kalmir_constant_fill_philox_replication_double(
+    const kalmir_constant* generator, kalmir_philox_replication* replication, double* values, size_t count);
+
 /* --- The console's number texts, as the programs write them, null-terminated
  * in buffer (size bytes; KALMIR_NUMBER_TEXT_SIZE always suffice); *length,
  * where length is not null, the characters before the null. */

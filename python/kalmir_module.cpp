@@ -547,8 +547,8 @@ void fill_values(Generator& generator, const Source& source, std::span<T> values
 }
 
 // One draw, or an array of the request's precision, filled in blocks.
-template <class Generator>
-py::object draw(Generator generator, const Source& source, const py::handle& size, const py::handle& dtype,
+template <class Generator, class AnySource>
+py::object draw(Generator generator, const AnySource& source, const py::handle& size, const py::handle& dtype,
                 const py::handle& out) {
     const Request request = request_of(size, dtype, out);
     const auto held = lock_for_draw(source.lock());
@@ -564,7 +564,8 @@ py::object draw(Generator generator, const Source& source, const py::handle& siz
 }
 
 // The constant generator draws nothing: its array is its value throughout.
-py::object draw_constant(kalmir::ConstantGenerator generator, const Source& source, const py::handle& size,
+template <class AnySource>
+py::object draw_constant(kalmir::ConstantGenerator generator, const AnySource& source, const py::handle& size,
                          const py::handle& dtype, const py::handle& out) {
     const Request request = request_of(size, dtype, out);
     if (!request.array) {
@@ -645,29 +646,34 @@ void define_distribution_refusal(Target& target, bool method, const char* name,
     define_refusal(target, name, names, required, method);
 }
 
-// One step of the source itself, as the shared state's unit_draw scales it.
+// unit_draw() of the shared state, an engine or a replication.
+py::object unit_draw_from(const Source& source) {
+    const auto held = lock_for_draw(source.lock());
+    kalmir::UniformGenerator generator;
+    if (source.engine == nullptr && source.replication == nullptr) {
+        return scalar_of(to_long_double(generator.unit_draw()));
+    }
+    if (source.replication != nullptr) {
+        Replication& replication = *source.replication;
+        if (replication.used == replication.length) replication_overrun(replication);
+        ++replication.used;
+    }
+    // The engine's step, the library's own unit source for an engine.
+    return scalar_of(to_long_double(kalmir::detail::EngineUnits(*source.lehmer())()));
+}
+
+// One step of the source itself, as the shared state's unit_draw scales it
+// (unit_draw_doc: the text where the source is not the Lehmer one).
 template <class... Self, class Target>
-void define_unit_draw(Target& target) {
+void define_unit_draw(Target& target, const char* unit_draw_doc) {
     constexpr bool method = sizeof...(Self) == 1;
     target.def(
-        "unit_draw",
-        [](Self&... self) {
-            const Source source = source_of(self...);
-            const auto held = lock_for_draw(source.lock());
-            kalmir::UniformGenerator generator;
-            if (source.engine == nullptr && source.replication == nullptr) {
-                return scalar_of(to_long_double(generator.unit_draw()));
-            }
-            if (source.replication != nullptr) {
-                Replication& replication = *source.replication;
-                if (replication.used == replication.length) replication_overrun(replication);
-                ++replication.used;
-            }
-            // The engine's step, the library's own unit source for an engine.
-            return scalar_of(to_long_double(kalmir::detail::EngineUnits(*source.lehmer())()));
-        },
-        (std::string("unit_draw(") + (method ? "self" : "") +
-         ") -> numpy.longdouble\n\nOne step of the source: the new state times 2**-31, as numpy.longdouble.")
+        "unit_draw", [](Self&... self) { return unit_draw_from(source_of(self...)); },
+        (unit_draw_doc != nullptr
+             ? std::string(unit_draw_doc)
+             : std::string("unit_draw(") + (method ? "self" : "") +
+                   ") -> numpy.longdouble\n\nOne step of the source: the new state times 2**-31, as "
+                   "numpy.longdouble.")
             .c_str());
     define_refusal(target, "unit_draw", {}, 0, method);
 }
@@ -769,9 +775,10 @@ void define_other_distributions(Target& target) {
 
 // The distributions, the same for an engine or a replication (Self: the
 // method's self) and for the shared state (no Self: the module's functions).
+// unit_draw_doc: unit_draw's text where it is not the Lehmer source's.
 template <class... Self, class Target>
-void define_distributions(Target& target) {
-    define_unit_draw<Self...>(target);
+void define_distributions(Target& target, const char* unit_draw_doc = nullptr) {
+    define_unit_draw<Self...>(target, unit_draw_doc);
     define_one_draw_distributions<Self...>(target);
     define_other_distributions<Self...>(target);
 }
@@ -1464,6 +1471,105 @@ void define_philox_engine(py::module_& module) {
 
 // --- end of the Philox engine's block
 
+// --- The generators over the Philox source: the methods uniform,
+// exponential, normal, erlang, constant and unit_draw of PhiloxEngine and
+// PhiloxReplicationEngine, as LehmerEngine's and ReplicationEngine's: the
+// same arithmetic, each unit draw one raw value by unit_draw_of_raw.
+
+struct PhiloxSource {
+    PhiloxEngineObject* engine = nullptr;
+    PhiloxReplicationObject* replication = nullptr;
+
+    std::timed_mutex& lock() const { return engine != nullptr ? engine->lock : replication->lock; }
+};
+
+PhiloxSource source_of(PhiloxEngineObject& engine) {
+    return PhiloxSource{&checked(engine), nullptr};
+}
+PhiloxSource source_of(PhiloxReplicationObject& replication) {
+    return PhiloxSource{nullptr, &checked(replication)};
+}
+
+template <class Generator>
+kalmir::extended next_of(Generator& generator, const PhiloxSource& source) {
+    if (source.engine != nullptr) return generator.next(source.engine->engine);
+    try {
+        return source.replication->replication.draw(generator);
+    } catch (const std::out_of_range& error) {
+        throw_overrun(error.what());
+    }
+}
+
+// An array of variates, with the source's lock held: block after block
+// without the GIL, as fill_values. On a signal's exception, or a
+// replication's overrun, the source is put back where it was before the call.
+template <class Generator, class T>
+void fill_values(Generator& generator, const PhiloxSource& source, std::span<T> values) {
+    const std::optional<kalmir::PhiloxEngine> engine_before =
+        source.engine != nullptr ? std::optional(source.engine->engine) : std::nullopt;
+    const std::optional<kalmir::PhiloxReplicationEngine> replication_before =
+        source.replication != nullptr ? std::optional(source.replication->replication) : std::nullopt;
+    const auto restore = [&] {
+        if (engine_before) source.engine->engine = *engine_before;
+        if (replication_before) source.replication->replication = *replication_before;
+    };
+    const bool interruptible = in_main_thread();
+    const std::size_t block = block_of(fixed_draws(generator));
+    std::optional<std::string> overrun;
+    std::optional<py::gil_scoped_release> release(std::in_place);
+    for (std::size_t at = 0; at < values.size();) {
+        const std::span<T> run = values.subspan(at, std::min(block, values.size() - at));
+        if (source.engine != nullptr) {
+            generator.Generator::fill(source.engine->engine, run);
+        } else {
+            try {
+                source.replication->replication.fill(generator, run);
+            } catch (const std::out_of_range& error) {
+                overrun = error.what();
+                break;
+            }
+        }
+        at += run.size();
+        if (interruptible && at < values.size()) {
+            release.reset();
+            if (PyErr_CheckSignals() != 0) {
+                restore();
+                throw py::error_already_set();
+            }
+            release.emplace();
+        }
+    }
+    release.reset();
+    if (overrun) {
+        restore();
+        throw_overrun(*overrun);
+    }
+}
+
+py::object unit_draw_from(const PhiloxSource& source) {
+    const auto held = lock_for_draw(source.lock());
+    if (source.engine != nullptr)
+        return scalar_of(to_long_double(kalmir::unit_draw_of_raw(source.engine->engine())));
+    try {
+        return scalar_of(to_long_double(kalmir::unit_draw_of_raw(source.replication->replication())));
+    } catch (const std::out_of_range& error) {
+        throw_overrun(error.what());
+    }
+}
+
+void define_philox_distributions(py::module_& module) {
+    const char* const unit_draw_doc =
+        "unit_draw(self) -> numpy.longdouble\n\nOne raw value as the generators' unit draw: its top 63 bits "
+        "with the lowest set,\nover 2**63 (in (0, 1), exact in the extended format), as numpy.longdouble.";
+    auto engine = py::reinterpret_borrow<py::class_<PhiloxEngineObject>>(module.attr("PhiloxEngine"));
+    define_distributions<PhiloxEngineObject>(engine, unit_draw_doc);
+    auto replication =
+        py::reinterpret_borrow<py::class_<PhiloxReplicationObject>>(module.attr("PhiloxReplicationEngine"));
+    define_distributions<PhiloxReplicationObject>(replication, unit_draw_doc);
+}
+
+// --- end of the generators over the Philox source
+
 }  // namespace
 
 PYBIND11_MODULE(kalmir, module) {
@@ -1475,6 +1581,7 @@ PYBIND11_MODULE(kalmir, module) {
     define_engine(module);
     define_replication(module);
     define_philox_engine(module);
+    define_philox_distributions(module);
     define_shared_state(module);
     define_distributions(module);
 }

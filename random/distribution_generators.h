@@ -7,7 +7,9 @@
 // shared_seed = engine.state(), the engine advanced as shared_seed would be;
 // next(engine) overrides RandomGenerator's, so a generator held by a
 // reference to any of its bases draws its own distribution. The unit draws a
-// variate takes are what a replication's stream length counts.
+// variate takes are what a replication's stream length counts. Each
+// next(PhiloxEngine&) draws with the same arithmetic from a Philox engine
+// (philox_engine.h), each unit draw one raw value by unit_draw_of_raw.
 // The generators keep no state of their own between draws (see
 // NormalGenerator), so one generator may draw from several engines in turn.
 #pragma once
@@ -27,14 +29,17 @@ public:
     explicit ExponentialGenerator(float mean);  // used unchecked
     ~ExponentialGenerator() override;
 
-    using RandomGenerator::next;  // next(ReplicationEngine&)
+    using RandomGenerator::next;  // next(ReplicationEngine&), next(PhiloxReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
+    extended next(PhiloxEngine& engine) override;
 
     void fill(std::span<float> values) override;
     void fill(std::span<double> values) override;
     void fill(LehmerEngine& engine, std::span<float> values) override;
     void fill(LehmerEngine& engine, std::span<double> values) override;
+    void fill(PhiloxEngine& engine, std::span<float> values) override;
+    void fill(PhiloxEngine& engine, std::span<double> values) override;
 
     float mean;
 };
@@ -50,14 +55,17 @@ public:
     NormalGenerator(float mean, float std_dev);  // used unchecked
     ~NormalGenerator() override;
 
-    using RandomGenerator::next;  // next(ReplicationEngine&)
+    using RandomGenerator::next;  // next(ReplicationEngine&), next(PhiloxReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
+    extended next(PhiloxEngine& engine) override;
 
     void fill(std::span<float> values) override;
     void fill(std::span<double> values) override;
     void fill(LehmerEngine& engine, std::span<float> values) override;
     void fill(LehmerEngine& engine, std::span<double> values) override;
+    void fill(PhiloxEngine& engine, std::span<float> values) override;
+    void fill(PhiloxEngine& engine, std::span<double> values) override;
 
     float mean;
     float std_dev;
@@ -71,14 +79,17 @@ public:
     ErlangGenerator(float mean, std::int16_t order);  // an order <= 0 means 1
     ~ErlangGenerator() override;
 
-    using RandomGenerator::next;  // next(ReplicationEngine&)
+    using RandomGenerator::next;  // next(ReplicationEngine&), next(PhiloxReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
+    extended next(PhiloxEngine& engine) override;
 
     void fill(std::span<float> values) override;
     void fill(std::span<double> values) override;
     void fill(LehmerEngine& engine, std::span<float> values) override;
     void fill(LehmerEngine& engine, std::span<double> values) override;
+    void fill(PhiloxEngine& engine, std::span<float> values) override;
+    void fill(PhiloxEngine& engine, std::span<double> values) override;
 
     std::int16_t order;  // >= 1
 };
@@ -89,14 +100,17 @@ public:
     explicit ConstantGenerator(float value);  // a value <= 0 means 1
     ~ConstantGenerator() override;
 
-    using RandomGenerator::next;  // next(ReplicationEngine&)
+    using RandomGenerator::next;  // next(ReplicationEngine&), next(PhiloxReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
+    extended next(PhiloxEngine& engine) override;
 
     void fill(std::span<float> values) override;
     void fill(std::span<double> values) override;
     void fill(LehmerEngine& engine, std::span<float> values) override;
     void fill(LehmerEngine& engine, std::span<double> values) override;
+    void fill(PhiloxEngine& engine, std::span<float> values) override;
+    void fill(PhiloxEngine& engine, std::span<double> values) override;
 
     float value;  // > 0
 };

@@ -77,7 +77,7 @@ std::uint64_t operator-(const LehmerEngine& to, const LehmerEngine& from) noexce
     return discrete_logarithm(multiply_modulo(to.state(), power_modulo(from.state(), lehmer_modulus - 2u)));
 }
 
-constinit thread_local std::uint32_t* detail::lent_state = nullptr;
+constinit thread_local detail::LentSource* detail::lent_source = nullptr;
 
 extended RandomGenerator::next(LehmerEngine& engine) {
     // next() on a copy of the engine's state, lent to this thread only; the
@@ -88,20 +88,20 @@ extended RandomGenerator::next(LehmerEngine& engine) {
     class Lend {
     public:
         explicit Lend(LehmerEngine& engine) noexcept
-            : engine_(engine), state_(engine.state()), kept_(detail::lent_state) {
-            detail::lent_state = &state_;
+            : engine_(engine), source_{engine.state(), nullptr}, kept_(detail::lent_source) {
+            detail::lent_source = &source_;
         }
         ~Lend() {
-            detail::lent_state = kept_;
-            engine_.seed(state_);
+            detail::lent_source = kept_;
+            engine_.seed(source_.state);
         }
         Lend(const Lend&) = delete;
         Lend& operator=(const Lend&) = delete;
 
     private:
         LehmerEngine& engine_;
-        std::uint32_t state_;
-        std::uint32_t* kept_;
+        detail::LentSource source_;
+        detail::LentSource* kept_;
     };
     const Lend lend(engine);
     return next();

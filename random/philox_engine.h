@@ -19,6 +19,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <span>
@@ -30,6 +31,7 @@
 namespace kalmir {
 
 class PhiloxEngine;
+class RandomGenerator;
 
 namespace detail {
 
@@ -242,6 +244,23 @@ public:
     // unchanged, where it would be draw stream_length + 1.
     result_type operator()();
 
+    // One variate of the generator (through its virtual next(PhiloxEngine&),
+    // so any generator of the family, a caller's own included), as
+    // ReplicationEngine::draw: std::out_of_range where the variate would take
+    // a draw past the length, the variate dropped and the replication left as
+    // it was (it is drawn from a copy of the engine, so a generator that
+    // throws leaves it as it was too). generator.next(replication) is the
+    // same call. The draws a variate took are the engines' distance, O(1).
+    extended draw(RandomGenerator& generator);
+
+    // values[i] is the i-th of values.size() successive draw(generator)
+    // calls, rounded once to the span's type, as generator.fill(engine,
+    // values) gives it. All or nothing: where the whole fill would take a
+    // draw past the length it throws std::out_of_range, the replication
+    // left as it was before the call and the contents of values unspecified.
+    void fill(RandomGenerator& generator, std::span<float> values);
+    void fill(RandomGenerator& generator, std::span<double> values);
+
     std::uint64_t used() const noexcept { return used_; }  // draws made
     std::uint64_t length() const noexcept { return length_; }
     std::uint64_t index() const noexcept { return index_; }
@@ -256,6 +275,9 @@ public:
 
 private:
     [[noreturn]] void overrun(std::uint64_t refused_draws) const;
+    [[noreturn]] void overrun_fill(std::size_t values) const;
+    template <class Value>
+    void counted_fill(RandomGenerator& generator, std::span<Value> values);
 
     friend KALMIR_EXPORT std::istream& operator>>(std::istream& in, PhiloxReplicationEngine& replication);
 

@@ -65,6 +65,12 @@ void RandomGenerator::fill(LehmerEngine& engine, std::span<float> values) {
 void RandomGenerator::fill(LehmerEngine& engine, std::span<double> values) {
     for (double& value : values) value = to_double(next(engine));
 }
+void RandomGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    for (float& value : values) value = to_single(next(engine));
+}
+void RandomGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
+    for (double& value : values) value = to_double(next(engine));
+}
 
 UniformGenerator::UniformGenerator() : lower(0.0f), upper(10000.0f) {}
 

@@ -9,12 +9,15 @@
 #include <span>
 
 #include "export.h"
+#include "philox_engine.h"
 #include "precision.h"
 
 namespace kalmir {
 
 class LehmerEngine;
 class ReplicationEngine;
+class PhiloxEngine;
+class PhiloxReplicationEngine;
 
 inline constexpr std::uint32_t lehmer_modulus = 2147483647u;  // 2^31 - 1
 inline constexpr std::uint32_t lehmer_multiplier = 16807u;    // 7^5
@@ -55,6 +58,20 @@ public:
     // would run past the replication's length, the replication unchanged.
     extended next(ReplicationEngine& replication);
 
+    // The same variate drawn from a Philox engine (philox_engine.h): the
+    // generator's own arithmetic, each unit draw one raw value of the engine
+    // by its rule, unit_draw_of_raw(engine()), in place of state * 2^-31; the
+    // engine advanced by the raw values the variate took (the unit draws
+    // next() would take). Virtual, and served for a caller's own class as
+    // next(LehmerEngine&) is: the default runs next() with the engine lent
+    // to the calling thread, whose unit draws (and SharedSeedEngine's steps)
+    // then draw from it (unit_draw below).
+    virtual extended next(PhiloxEngine& engine);
+
+    // The same variate drawn from a Philox replication, counted and checked
+    // as replication.draw(*this) is.
+    extended next(PhiloxReplicationEngine& replication);
+
     // Fills: values[i] is what the i-th of values.size() successive calls of
     // next() (or next(engine)) would give, rounded once from the extended
     // value to the span's type (to_single, to_double), and the shared state
@@ -69,11 +86,16 @@ public:
     virtual void fill(std::span<double> values);
     virtual void fill(LehmerEngine& engine, std::span<float> values);
     virtual void fill(LehmerEngine& engine, std::span<double> values);
+    virtual void fill(PhiloxEngine& engine, std::span<float> values);
+    virtual void fill(PhiloxEngine& engine, std::span<double> values);
 
     // Advances shared_seed by one step (the engine's state lent to this
     // thread, while next(engine) serves a caller's next()); returns the new
-    // state times scale, which is exactly state * 2^-31. Defined below, so
-    // that every draw can inline it.
+    // state times scale, which is exactly state * 2^-31. While
+    // next(PhiloxEngine&) serves a caller's next(), it takes one raw value
+    // of that engine instead and returns unit_draw_of_raw of it, whatever
+    // the generator's modulus, multiplier and scale. Defined below, so that
+    // every draw can inline it.
     extended unit_draw();
 
     // The generator's only state, one for the whole program. Set from the
@@ -161,19 +183,34 @@ constexpr std::uint32_t lehmer_state_for_seed(std::uint64_t value) {
 
 namespace detail {
 
-// The state RandomGenerator::next(LehmerEngine&) lends to its thread while it
-// runs a caller's next(): a copy of the engine's state, or null (the shared
-// state) outside such a call. One pointer per thread, so that a lent draw
-// never touches what another thread sees. Constant-initialised, so that
-// reading it needs no call, and of the initial-exec model: one load
-// relative to the thread pointer, in a static and in a shared link alike.
-extern KALMIR_EXPORT constinit thread_local __attribute__((tls_model("initial-exec")))
-std::uint32_t* lent_state;
+// What RandomGenerator's default next(engine) lends to its thread while it
+// runs a caller's next(): a copy of a LehmerEngine's state, stepped in
+// place, or a PhiloxEngine, drawn from directly. The library's generators
+// look it up once a variate, unit_draw() once a call.
+struct LentSource {
+    std::uint32_t state;   // the Lehmer engine's state, where philox is null
+    PhiloxEngine* philox;  // the Philox engine lent, or null
+};
 
-// The state this thread's unit draws step: shared_seed, or the lent state.
+// The source this thread's draws take: null (the shared state) outside
+// such a call. One pointer per thread, so that a lent draw never touches what
+// another thread sees. Constant-initialised, so that reading it needs no
+// call, and of the initial-exec model: one load relative to the thread
+// pointer, in a static and in a shared link alike.
+extern KALMIR_EXPORT constinit thread_local __attribute__((tls_model("initial-exec")))
+LentSource* lent_source;
+
+// The Philox engine lent to this thread, or null.
+inline PhiloxEngine* lent_philox() noexcept {
+    LentSource* const lent = lent_source;
+    return __builtin_expect(lent != nullptr, 0) ? lent->philox : nullptr;
+}
+
+// The Lehmer state this thread's unit draws step: shared_seed, or the lent
+// state. Not for a Philox loan, which the callers look for first.
 inline std::uint32_t& drawn_state() noexcept {
-    std::uint32_t* const lent = lent_state;
-    return __builtin_expect(lent != nullptr, 0) ? *lent : RandomGenerator::shared_seed;
+    LentSource* const lent = lent_source;
+    return __builtin_expect(lent != nullptr, 0) ? lent->state : RandomGenerator::shared_seed;
 }
 
 }  // namespace detail
@@ -196,7 +233,10 @@ inline extended unit_draw_of(const RandomGenerator& generator, std::uint32_t& st
 }  // namespace detail
 
 inline extended RandomGenerator::unit_draw() {
-    return detail::unit_draw_of(*this, detail::drawn_state());
+    detail::LentSource* const lent = detail::lent_source;
+    if (__builtin_expect(lent == nullptr, 1)) return detail::unit_draw_of(*this, shared_seed);
+    if (lent->philox == nullptr) return detail::unit_draw_of(*this, lent->state);
+    return unit_draw_of_raw((*lent->philox)());
 }
 
 // Uniform variates between two bounds, lower <= upper; one unit draw per
@@ -207,14 +247,17 @@ public:
     UniformGenerator(float first_bound, float second_bound);
     ~UniformGenerator() override;
 
-    using RandomGenerator::next;  // next(ReplicationEngine&)
+    using RandomGenerator::next;  // next(ReplicationEngine&), next(PhiloxReplicationEngine&)
     extended next() override;
     extended next(LehmerEngine& engine) override;
+    extended next(PhiloxEngine& engine) override;
 
     void fill(std::span<float> values) override;
     void fill(std::span<double> values) override;
     void fill(LehmerEngine& engine, std::span<float> values) override;
     void fill(LehmerEngine& engine, std::span<double> values) override;
+    void fill(PhiloxEngine& engine, std::span<float> values) override;
+    void fill(PhiloxEngine& engine, std::span<double> values) override;
 
     float lower;
     float upper;

@@ -33,8 +33,20 @@ public:
     static constexpr result_type max() { return lehmer_modulus - 1u; }
 
     // (While RandomGenerator::next(LehmerEngine&) serves a caller's next(),
-    // the step is the engine's state lent to the thread, as unit_draw's.)
+    // the step is the engine's state lent to the thread, as unit_draw's.
+    // While next(PhiloxEngine&) does, a call takes the lent Philox engine's
+    // values instead: the top 31 bits of a raw value, where they are a state
+    // of 1 to 2^31 - 2, else those of the next value (a value in 2^30 is
+    // passed over), so that the values keep to min() and max() and are even
+    // over them. They are not the Lehmer source's steps: no value follows
+    // from the one before it.)
     result_type operator()() const noexcept {
+        if (PhiloxEngine* const philox = detail::lent_philox()) {
+            for (;;) {
+                const auto value = static_cast<result_type>((*philox)() >> 33);
+                if (value != 0u && value != lehmer_modulus) return value;
+            }
+        }
         std::uint32_t& state = detail::drawn_state();
         state = detail::next_lehmer_state(state);
         return state;

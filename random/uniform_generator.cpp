@@ -11,13 +11,21 @@
 namespace kalmir {
 
 extended UniformGenerator::next() {
-    return detail::uniform_variate(*this, detail::SharedUnits(*this));
+    return detail::drawn_variate(*this,
+                                 [this](auto&& units) { return detail::uniform_variate(*this, units); });
 }
 
 extended UniformGenerator::next(LehmerEngine& engine) {
     if (detail::serves_derived_next(*this, [] { return UniformGenerator(); }))
         return RandomGenerator::next(engine);
     return detail::uniform_variate(*this, detail::EngineUnits(engine));
+}
+
+extended UniformGenerator::next(PhiloxEngine& engine) {
+    if (detail::serves_derived_next(
+            *this, [] { return UniformGenerator(); }, detail::philox_next_entry))
+        return RandomGenerator::next(engine);
+    return detail::uniform_variate(*this, detail::PhiloxUnits(engine));
 }
 
 }  // namespace kalmir

@@ -67,6 +67,12 @@
 //       LehmerEngine(state) - LehmerEngine(1) = d, one a line. Runs at two
 //       seconds share draws where their positions lie closer than their
 //       draws.
+//   draws units lehmer|philox SEED COUNT
+//       COUNT unit draws of the source, each as a little-endian double: a
+//       UniformGenerator(0, 1) filled from LehmerEngine(SEED) or from
+//       PhiloxEngine(SEED), the same generator's arithmetic on either source
+//       (exact in double for the Lehmer source's 31 bits, the Philox unit
+//       draw's 63 rounded to 53): the points of a test of both sources.
 //
 // SECOND is a clock reading in seconds since 1970, turned into the starting
 // state as at the programs' start-up, so that a second gives the same draws
@@ -81,6 +87,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -90,6 +97,7 @@
 #include "random/distribution_generators.h"
 #include "random/internal/uint128.h"
 #include "random/lehmer_engine.h"
+#include "random/philox_engine.h"
 #include "random/random_generator.h"
 
 namespace {
@@ -137,7 +145,8 @@ int usage() {
         "       draws cost e|n|g|l COUNT SECOND [P1 P2]\n"
         "       draws engine SEED INDEX LENGTH COUNT\n"
         "       draws planes FIRST COUNT X...\n"
-        "       draws positions <SECONDS\n";
+        "       draws positions <SECONDS\n"
+        "       draws units lehmer|philox SEED COUNT\n";
     if (std::fputs(text, stderr) == EOF) return 74;
     return 64;
 }
@@ -145,6 +154,20 @@ int usage() {
 template <typename T>
 bool write_all(const std::vector<T>& buffer, std::size_t n) {
     return std::fwrite(buffer.data(), sizeof(T), n, stdout) == n;
+}
+
+// COUNT unit draws of a UniformGenerator(0, 1) filled from the engine.
+template <class Engine>
+int write_units(Engine engine, long long count) {
+    UniformGenerator unit(0.0f, 1.0f);
+    std::vector<double> buffer(1u << 16);
+    while (count > 0) {
+        const auto n = static_cast<std::size_t>(std::min(count, static_cast<long long>(buffer.size())));
+        unit.fill(engine, std::span<double>(buffer.data(), n));
+        if (!write_all(buffer, n)) return 2;
+        count -= static_cast<long long>(n);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
 int write_variates(char letter, long long count, long long second, std::int16_t p1, std::int16_t p2) {
@@ -544,5 +567,15 @@ int main(int argc, char** argv) {
                             vectors);
     }
     if (arguments.size() == 1 && std::strcmp(arguments[0], "positions") == 0) return write_positions(seconds);
+    if (arguments.size() == 4 && std::strcmp(arguments[0], "units") == 0) {
+        constexpr long long largest = std::numeric_limits<long long>::max();
+        const auto seed = number(arguments[2], 0, largest);
+        const auto count = number(arguments[3], 0, largest);
+        if (!seed || !count) return usage();
+        const auto engine_seed = static_cast<unsigned long long>(*seed);
+        if (std::strcmp(arguments[1], "lehmer") == 0) return write_units(LehmerEngine(engine_seed), *count);
+        if (std::strcmp(arguments[1], "philox") == 0) return write_units(PhiloxEngine(engine_seed), *count);
+        return usage();
+    }
     return usage();
 }

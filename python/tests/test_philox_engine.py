@@ -228,7 +228,8 @@ def unit_fields(raw):
 
 
 def file_cases():
-    lines = [line for line in FILE.read_text().splitlines() if line and not line.startswith("#")]
+    # The source's own lines; the generators' variate lines follow them (test_sources.py).
+    lines = [line for line in FILE.read_text().splitlines() if line.startswith(("raw ", "unit_draw "))]
     return [LINE.match(line) for line in lines]
 
 

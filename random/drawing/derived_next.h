@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How a generator of the library finds, in its next(engine), a caller's class
-// derived from it that overrides next() and not next(LehmerEngine&): such a
-// class wants its own next() drawn from the engine (as one derived from
-// RandomGenerator gets from the base's default), not the base's plain
-// distribution.
+// derived from it that overrides next() and not next(LehmerEngine&) (or
+// next(PhiloxEngine&)): such a class wants its own next() drawn from the
+// engine (as one derived from RandomGenerator gets from the base's default),
+// not the base's plain distribution.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,7 @@ namespace kalmir::detail {
 // address per function, in a static and in a shared link alike).
 inline constexpr std::size_t next_entry = 2;
 inline constexpr std::size_t engine_next_entry = 3;
+inline constexpr std::size_t philox_next_entry = 4;
 
 inline const void* virtual_entry(const RandomGenerator& generator, std::size_t slot) noexcept {
     const void* const* table = nullptr;
@@ -42,12 +43,13 @@ inline const void* virtual_entry(const RandomGenerator& generator, std::size_t s
 // itself costs one comparison of addresses: its type's one type_info object
 // (where a link gave a type two, the comparison of the entries below finds
 // the object to be Own's all the same).
+// `entry` is the engine draw's: engine_next_entry or philox_next_entry.
 template <class Own, class Reference>
-bool serves_derived_next(const Own& generator, Reference reference) {
+bool serves_derived_next(const Own& generator, Reference reference, std::size_t entry = engine_next_entry) {
     if (&typeid(generator) == &typeid(Own)) return false;
     static const Own own = reference();
     return virtual_entry(generator, next_entry) != virtual_entry(own, next_entry) &&
-           virtual_entry(generator, engine_next_entry) == virtual_entry(own, engine_next_entry);
+           virtual_entry(generator, entry) == virtual_entry(own, entry);
 }
 
 }  // namespace kalmir::detail

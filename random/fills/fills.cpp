@@ -63,6 +63,34 @@ float LehmerFills::polar_square_sum(float x, float y) {
     return static_cast<float>(a * a + b * b) * 0x1p-60f;
 }
 
+void PhiloxFills::draws_after(const State& from, std::span<Draw> draws) {
+    // The engine's own fill (several counters' blocks side by side) on a
+    // copy, each raw value then made the unit draw's numerator in place.
+    PhiloxEngine engine = from;
+    static_assert(sizeof(Draw) == sizeof(PhiloxEngine::result_type));
+    std::uint64_t raw[block];
+    const std::span<std::uint64_t> values(raw, draws.size());
+    engine.fill(values);
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        draws[i] = static_cast<Draw>(unit_numerator_of_raw(raw[i]));
+}
+
+// u = n * 2^-63 for the odd numerator n, so 2u - 1 = (n - 2^62) * 2^-62
+// exactly, an odd integer below 2^62 in magnitude times a power of two: the
+// integer's one conversion to single precision rounds as to_single of the
+// exact extended value does, and the power of two is exact (the result is at
+// least 2^-62 in magnitude, far from single precision's subnormals).
+float PhiloxFills::polar_coordinate(Draw draw) {
+    return static_cast<float>(draw - (std::int64_t{1} << 62)) * 0x1p-62f;
+}
+
+// The coordinates are multiples of 2^-62 with up to 24 significant bits,
+// so the exact sum of their squares may need more than 64 bits: it is formed
+// as next() forms it, in extended precision, and rounded to single.
+float PhiloxFills::polar_square_sum(float x, float y) {
+    return to_single(widen(x) * widen(x) + widen(y) * widen(y));
+}
+
 namespace {
 
 // A variate stored in a span of the type: rounded once from extended.
@@ -309,8 +337,14 @@ std::size_t attempt_values(const Generator& generator, typename Source::State& s
 // A generator whose modulus, multiplier or scale was changed is served by
 // one next() a draw, as the fill promises; the standard source by the
 // blocked pass.
+template <class Generator, class Engine, class Value>
+void fill_engine_with(Generator& generator, Engine& engine, std::span<Value> values);
+
+// (While a caller's next() draws from a Philox engine, the library's
+// generators draw from it, and so do their fills of the shared state.)
 template <class Generator, class Value>
 void fill_shared_with(Generator& generator, std::span<Value> values) {
+    if (PhiloxEngine* const lent = lent_philox()) return fill_engine_with(generator, *lent, values);
     if (!is_standard_source(generator)) {
         for (Value& value : values) value = rounded<Value>(generator.Generator::next());
         return;
@@ -360,7 +394,7 @@ void fill_adding_to_sums(Generator& generator, std::span<float> values, extended
     float s = sum;
     float squares = square_sum;
     const auto add = [&](float value) { add_to_sums(value, centre, s, squares); };
-    if (is_standard_source(generator)) {
+    if (is_standard_source(generator) && lent_philox() == nullptr) {
         blocked_values<LehmerFills>(generator, drawn_state(), values, add);
     } else {
         fill_shared_with(generator, values);
@@ -387,6 +421,14 @@ template void fill_from_engine(NormalGenerator&, LehmerEngine&, std::span<float>
 template void fill_from_engine(NormalGenerator&, LehmerEngine&, std::span<double>);
 template void fill_from_engine(ErlangGenerator&, LehmerEngine&, std::span<float>);
 template void fill_from_engine(ErlangGenerator&, LehmerEngine&, std::span<double>);
+template void fill_from_engine(UniformGenerator&, PhiloxEngine&, std::span<float>);
+template void fill_from_engine(UniformGenerator&, PhiloxEngine&, std::span<double>);
+template void fill_from_engine(ExponentialGenerator&, PhiloxEngine&, std::span<float>);
+template void fill_from_engine(ExponentialGenerator&, PhiloxEngine&, std::span<double>);
+template void fill_from_engine(NormalGenerator&, PhiloxEngine&, std::span<float>);
+template void fill_from_engine(NormalGenerator&, PhiloxEngine&, std::span<double>);
+template void fill_from_engine(ErlangGenerator&, PhiloxEngine&, std::span<float>);
+template void fill_from_engine(ErlangGenerator&, PhiloxEngine&, std::span<double>);
 template std::size_t fill_attempts_from(const ExponentialGenerator&, std::uint32_t, std::span<float>);
 template std::size_t fill_attempts_from(const NormalGenerator&, std::uint32_t, std::span<float>);
 template std::size_t fill_attempts_from(const ErlangGenerator&, std::uint32_t, std::span<float>);
@@ -415,8 +457,8 @@ void library_fill(Generator& generator, std::span<Value> values) {
     if (!is_exactly(generator)) return generator.RandomGenerator::fill(values);
     detail::fill_from_shared_state(generator, values);
 }
-template <class Generator, class Value>
-void library_fill(Generator& generator, LehmerEngine& engine, std::span<Value> values) {
+template <class Generator, class Engine, class Value>
+void library_fill(Generator& generator, Engine& engine, std::span<Value> values) {
     if (!is_exactly(generator)) return generator.RandomGenerator::fill(engine, values);
     detail::fill_from_engine(generator, engine, values);
 }
@@ -441,6 +483,12 @@ void UniformGenerator::fill(std::span<double> values) {
 void UniformGenerator::fill(LehmerEngine& engine, std::span<double> values) {
     library_fill(*this, engine, values);
 }
+void UniformGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    library_fill(*this, engine, values);
+}
+void UniformGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
+    library_fill(*this, engine, values);
+}
 void ExponentialGenerator::fill(std::span<float> values) {
     library_fill(*this, values);
 }
@@ -451,6 +499,12 @@ void ExponentialGenerator::fill(std::span<double> values) {
     library_fill(*this, values);
 }
 void ExponentialGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    library_fill(*this, engine, values);
+}
+void ExponentialGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    library_fill(*this, engine, values);
+}
+void ExponentialGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
     library_fill(*this, engine, values);
 }
 void NormalGenerator::fill(std::span<float> values) {
@@ -465,6 +519,12 @@ void NormalGenerator::fill(std::span<double> values) {
 void NormalGenerator::fill(LehmerEngine& engine, std::span<double> values) {
     library_fill(*this, engine, values);
 }
+void NormalGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    library_fill(*this, engine, values);
+}
+void NormalGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
+    library_fill(*this, engine, values);
+}
 void ErlangGenerator::fill(std::span<float> values) {
     library_fill(*this, values);
 }
@@ -475,6 +535,12 @@ void ErlangGenerator::fill(std::span<double> values) {
     library_fill(*this, values);
 }
 void ErlangGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    library_fill(*this, engine, values);
+}
+void ErlangGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    library_fill(*this, engine, values);
+}
+void ErlangGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
     library_fill(*this, engine, values);
 }
 void ConstantGenerator::fill(std::span<float> values) {
@@ -490,6 +556,14 @@ void ConstantGenerator::fill(std::span<double> values) {
     constant_fill(*this, values);
 }
 void ConstantGenerator::fill(LehmerEngine& engine, std::span<double> values) {
+    if (!is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    constant_fill(*this, values);
+}
+void ConstantGenerator::fill(PhiloxEngine& engine, std::span<float> values) {
+    if (!is_exactly(*this)) return RandomGenerator::fill(engine, values);
+    constant_fill(*this, values);
+}
+void ConstantGenerator::fill(PhiloxEngine& engine, std::span<double> values) {
     if (!is_exactly(*this)) return RandomGenerator::fill(engine, values);
     constant_fill(*this, values);
 }

@@ -19,6 +19,7 @@
 #include "random/distribution_generators.h"
 #include "random/drawing/unit_sources.h"
 #include "random/lehmer_engine.h"
+#include "random/philox_engine.h"
 #include "random/precision.h"
 #include "random/random_generator.h"
 
@@ -68,12 +69,52 @@ struct LehmerFills {
     static void set_state(LehmerEngine& engine, State state) { engine.seed(state); }
 };
 
+// The Philox source as the fills draw from it: a draw is the unit draw's
+// numerator, the raw value's top 63 bits with the lowest set (odd, below
+// 2^63, so a signed 64-bit integer holds it), and the unit draw is that
+// numerator times 2^-63, exactly.
+struct PhiloxFills {
+    using Engine = PhiloxEngine;
+    // What a fill steps: a copy of the engine.
+    using State = PhiloxEngine;
+    using Draw = std::int64_t;
+    static constexpr std::size_t block = 256;
+
+    // The numerators of the raw values that follow `from`, without changing
+    // it: the rest of its block, then whole blocks of the counters after.
+    static void draws_after(const State& from, std::span<Draw> draws);
+    // `from` advanced by the draws taken: a discard, O(1).
+    static State state_after(const State& from, std::span<const Draw> taken) {
+        State state = from;
+        state.discard(taken.size());
+        return state;
+    }
+    // The unit draw is numerator(draw) * scale(), exactly.
+    static extended numerator(Draw draw) { return widen(draw); }
+    static extended scale() { return widen(0x1p-63); }
+    // The unit draw in double precision, as to_double(unit_draw_of_raw(raw))
+    // rounds it: the conversion of the numerator (63 bits) rounds once, to
+    // nearest, and the power of two is exact.
+    static double unit(Draw draw) { return static_cast<double>(draw) * 0x1p-63; }
+    // The polar method's coordinate and s, as normal_variate forms them
+    // (fills.cpp).
+    static float polar_coordinate(Draw draw);
+    static float polar_square_sum(float x, float y);
+
+    static State state_of(const PhiloxEngine& engine) { return engine; }
+    static void set_state(PhiloxEngine& engine, const State& state) { engine = state; }
+};
+
 // The fill source an engine's fills draw from.
 template <class Engine>
 struct FillSourceOf;
 template <>
 struct FillSourceOf<LehmerEngine> {
     using type = LehmerFills;
+};
+template <>
+struct FillSourceOf<PhiloxEngine> {
+    using type = PhiloxFills;
 };
 
 // Whether the generator's source is the one the constructor sets up: modulus

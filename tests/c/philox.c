@@ -2,7 +2,8 @@
 /* The Philox source from C through <kalmir.h> alone: the known-answer file
  * tests/known_answers/philox.txt reproduced (each line's values drawn with
  * kalmir_philox_draw, kalmir_philox_fill and kalmir_philox_unit_draw_extended,
- * and the line written again in the file's own form), then the statuses of
+ * and the line written again in the file's own form; the generators' lines
+ * with each generator's _philox draws and fills), then the statuses of
  * bad input, each leaving the engine and the replication as they were. A C11
  * program.
  *
@@ -93,6 +94,130 @@ static void line_again(const char* line, char* out, size_t size) {
     snprintf(out, size,
              "%s key=%s counter=%s skip=%llu count=%zu first=%s last=%s digest=%016" PRIx64 " end=%s/%u", way,
              key_text, counter_text, skip, count, first, last, digest, end, (unsigned)engine.position);
+}
+
+/* A generator's line of the file made again: its variates from the line's
+ * engine, drawn one at a time as extended values (next) or filled as float
+ * (fill) or double (fill64) through the generator's _philox functions. */
+typedef struct {
+    kalmir_uniform uniform;
+    kalmir_exponential exponential;
+    kalmir_normal normal;
+    kalmir_erlang erlang;
+    kalmir_constant constant;
+    char which; /* u, e, n, l or c */
+} generator;
+
+static int generator_of(const char* name, generator* g) {
+    float p1 = 0, p2 = 0;
+    int order = 0;
+    if (sscanf(name, "uniform(%f,%f)", &p1, &p2) == 2) {
+        g->which = 'u';
+        return kalmir_uniform_set(&g->uniform, p1, p2) == KALMIR_OK;
+    }
+    if (sscanf(name, "exponential(%f)", &p1) == 1) {
+        g->which = 'e';
+        return kalmir_exponential_set(&g->exponential, p1) == KALMIR_OK;
+    }
+    if (sscanf(name, "normal(%f,%f)", &p1, &p2) == 2) {
+        g->which = 'n';
+        return kalmir_normal_set(&g->normal, p1, p2) == KALMIR_OK;
+    }
+    if (sscanf(name, "erlang(%f,%d)", &p1, &order) == 2) {
+        g->which = 'l';
+        return kalmir_erlang_set(&g->erlang, p1, (int16_t)order) == KALMIR_OK;
+    }
+    if (sscanf(name, "constant(%f)", &p1) == 1) {
+        g->which = 'c';
+        return kalmir_constant_set(&g->constant, p1) == KALMIR_OK;
+    }
+    return 0;
+}
+
+static kalmir_status draw_extended(const generator* g, kalmir_philox* e, kalmir_extended* x) {
+    switch (g->which) {
+    case 'u': return kalmir_uniform_draw_philox_extended(&g->uniform, e, x);
+    case 'e': return kalmir_exponential_draw_philox_extended(&g->exponential, e, x);
+    case 'n': return kalmir_normal_draw_philox_extended(&g->normal, e, x);
+    case 'l': return kalmir_erlang_draw_philox_extended(&g->erlang, e, x);
+    default: return kalmir_constant_draw_philox_extended(&g->constant, e, x);
+    }
+}
+
+static kalmir_status fill_float(const generator* g, kalmir_philox* e, float* v, size_t n) {
+    switch (g->which) {
+    case 'u': return kalmir_uniform_fill_philox_float(&g->uniform, e, v, n);
+    case 'e': return kalmir_exponential_fill_philox_float(&g->exponential, e, v, n);
+    case 'n': return kalmir_normal_fill_philox_float(&g->normal, e, v, n);
+    case 'l': return kalmir_erlang_fill_philox_float(&g->erlang, e, v, n);
+    default: return kalmir_constant_fill_philox_float(&g->constant, e, v, n);
+    }
+}
+
+static kalmir_status fill_double(const generator* g, kalmir_philox* e, double* v, size_t n) {
+    switch (g->which) {
+    case 'u': return kalmir_uniform_fill_philox_double(&g->uniform, e, v, n);
+    case 'e': return kalmir_exponential_fill_philox_double(&g->exponential, e, v, n);
+    case 'n': return kalmir_normal_fill_philox_double(&g->normal, e, v, n);
+    case 'l': return kalmir_erlang_fill_philox_double(&g->erlang, e, v, n);
+    default: return kalmir_constant_fill_philox_double(&g->constant, e, v, n);
+    }
+}
+
+static void variate_line_again(const char* line, char* out, size_t size) {
+    char way[16], name[32], key_text[64], counter_text[128];
+    unsigned long long skip = 0;
+    size_t count = 0;
+    uint64_t key[2], counter[4];
+    generator g;
+    if (sscanf(line, "%15s %31s key=%63s counter=%127s skip=%llu count=%zu", way, name, key_text,
+               counter_text, &skip, &count) != 6 ||
+        !read_words(key_text, key, 2) || !read_words(counter_text, counter, 4) || count == 0 ||
+        !generator_of(name, &g)) {
+        snprintf(out, size, "(not understood)");
+        return;
+    }
+    const int next = strcmp(way, "next") == 0, floats = strcmp(way, "fill") == 0;
+    kalmir_philox engine;
+    check(kalmir_philox_seed_key(&engine, key, counter), "seed");
+    check(kalmir_philox_discard(&engine, skip), "discard");
+    float* f = malloc(count * sizeof *f);
+    double* d = malloc(count * sizeof *d);
+    if (f == NULL || d == NULL) exit(1);
+    if (floats) check(fill_float(&g, &engine, f, count), "fill");
+    if (!next && !floats) check(fill_double(&g, &engine, d, count), "fill");
+    uint64_t digest = UINT64_C(0xCBF29CE484222325);
+    char first[32] = "", last[32] = "";
+    for (size_t i = 0; i < count; ++i) {
+        char text[32];
+        if (next) {
+            kalmir_extended x;
+            check(draw_extended(&g, &engine, &x), "draw");
+            digest_add(&digest, x.sign_exponent, 2);
+            digest_add(&digest, x.significand, 8);
+            snprintf(text, sizeof text, "%04x:%016" PRIx64, (unsigned)x.sign_exponent, x.significand);
+        } else if (floats) {
+            uint32_t bits;
+            memcpy(&bits, &f[i], sizeof bits);
+            digest_add(&digest, bits, 4);
+            snprintf(text, sizeof text, "%08" PRIx32, bits);
+        } else {
+            uint64_t bits;
+            memcpy(&bits, &d[i], sizeof bits);
+            digest_add(&digest, bits, 8);
+            snprintf(text, sizeof text, "%016" PRIx64, bits);
+        }
+        if (i == 0) strcpy(first, text);
+        if (i + 1 == count) strcpy(last, text);
+    }
+    free(f);
+    free(d);
+    char end[128];
+    words_text(end, sizeof end, engine.counter, 4);
+    snprintf(out, size,
+             "%s %s key=%s counter=%s skip=%llu count=%zu first=%s last=%s digest=%016" PRIx64 " end=%s/%u",
+             way, name, key_text, counter_text, skip, count, first, last, digest, end,
+             (unsigned)engine.position);
 }
 
 /* What a refused call may not touch. */
@@ -270,7 +395,12 @@ int main(int argc, char** argv) {
         line[strcspn(line, "\n")] = '\0';
         if (line[0] == '\0' || line[0] == '#') continue;
         ++lines;
-        line_again(line, again, sizeof again);
+        /* The source's own lines, then the generators' variates on it. */
+        if (strncmp(line, "raw ", 4) == 0 || strncmp(line, "unit_draw ", 10) == 0) {
+            line_again(line, again, sizeof again);
+        } else {
+            variate_line_again(line, again, sizeof again);
+        }
         if (strcmp(line, again) != 0) {
             fprintf(stderr, "c_philox: the file has\n  %s\nC gives\n  %s\n", line, again);
             ++failures;

@@ -13,7 +13,7 @@ list(REMOVE_ITEM symbols "")
 set(allowed
   "^((vtable|typeinfo|typeinfo name) for )?kalmir::(RandomGenerator|UniformGenerator|ExponentialGenerator|NormalGenerator|ErlangGenerator|ConstantGenerator|LehmerEngine|ReplicationEngine|PhiloxEngine|PhiloxReplicationEngine|ConsoleStream|DecimalCounter)(::|$)"
   "^kalmir::(seed_for_clock|seed_shared_state|replication_engine|philox_replication_engine|integer_text|real_text|set_program_name|report_write_error|report_out_of_memory|operator<<|operator>>|operator-)\\("
-  "^kalmir::console$" "^kalmir::detail::lent_state$" "^kalmir::detail::abi_mismatch_unless_library_has_hardware_extended_format$"
+  "^kalmir::console$" "^kalmir::detail::lent_source$" "^kalmir::detail::abi_mismatch_unless_library_has_hardware_extended_format$"
   "^kalmir::detail::(soft_extended::|(is_nan|is_inf|binary_exponent|abs|operator[-+*/]|operator<=>)\\(kalmir::detail::soft_extended)")
 set(c_functions "")
 foreach(symbol IN LISTS symbols)

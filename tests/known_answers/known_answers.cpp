@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -297,7 +298,10 @@ namespace {
 
 std::string words_of(const std::uint64_t* words, std::size_t count) {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += (i > 0 ? "," : "") + std::to_string(words[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(words[i]);  // appended: GCC 12 at -O3 takes "," + for an overlapping copy
+    }
     return text;
 }
 
@@ -342,6 +346,85 @@ extended unit_of(std::uint64_t raw) {
 
 }  // namespace
 
+// --- The generators over the Philox source: variates drawn one at a time
+// and filled, from two engines (one at the start of a block, one part way into
+// one, with a key of both words).
+
+namespace {
+
+// A line of `count` values that draw(engine, i) gives from the engine of key
+// and counter after `skip` draws: as philox_line's.
+template <typename Value>
+std::string philox_draws_line(const std::string& name, const PhiloxEngine::key_type& key,
+                              const PhiloxEngine::counter_type& counter, unsigned long long skip,
+                              std::size_t count,
+                              const std::function<Value(PhiloxEngine&, std::size_t)>& draw) {
+    PhiloxEngine engine(key, counter);
+    engine.discard(skip);
+    Digest digest;
+    std::string first;
+    std::string last;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Value value = draw(engine, i);
+        digest.add(value);
+        if (i == 0) first = text_of(value);
+        if (i + 1 == count) last = text_of(value);
+    }
+    return name + " key=" + words_of(key.data(), 2) + " counter=" + words_of(counter.data(), 4) +
+           " skip=" + std::to_string(skip) + " count=" + std::to_string(count) + " first=" + first +
+           " last=" + last + " digest=" + hex_of(digest.value()) +
+           " end=" + words_of(engine.counter().data(), 4) + "/" + std::to_string(engine.position());
+}
+
+// One fill of `count` values of the span's type, given value by value.
+template <typename Value>
+std::function<Value(PhiloxEngine&, std::size_t)> filled_by(RandomGenerator& generator, std::size_t count) {
+    auto values = std::make_shared<std::vector<Value>>(count);
+    return [&generator, values](PhiloxEngine& engine, std::size_t i) {
+        if (i == 0) generator.fill(engine, std::span<Value>(*values));
+        return (*values)[i];
+    };
+}
+
+std::vector<std::string> philox_variate_lines() {
+    struct Start {
+        PhiloxEngine::key_type key;
+        PhiloxEngine::counter_type counter;
+        unsigned long long skip;
+    };
+    const Start starts[] = {{{42u, 0u}, {0u, 0u, 0u, 0u}, 0},
+                            {{0x243f6a8885a308d3u, 0x13198a2e03707344u}, {7u, 0u, 0u, 0u}, 3}};
+    struct Named {
+        std::string name;
+        std::shared_ptr<RandomGenerator> generator;
+        std::size_t count;
+    };
+    const Named generators[] = {
+        {"uniform(2,10)", std::make_shared<UniformGenerator>(2.0f, 10.0f), 1000},
+        {"exponential(10)", std::make_shared<ExponentialGenerator>(10.0f), 1000},
+        {"normal(10,2)", std::make_shared<NormalGenerator>(10.0f, 2.0f), 1000},
+        {"erlang(10,2)", std::make_shared<ErlangGenerator>(10.0f, std::int16_t{2}), 1000},
+        {"erlang(1000,10)", std::make_shared<ErlangGenerator>(1000.0f, std::int16_t{10}), 300},
+        {"constant(2.5)", std::make_shared<ConstantGenerator>(2.5f), 100},
+    };
+    std::vector<std::string> out;
+    for (const Named& g : generators) {
+        for (const Start& s : starts) {
+            RandomGenerator& generator = *g.generator;
+            out.push_back(philox_draws_line<extended>(
+                "next " + g.name, s.key, s.counter, s.skip, g.count,
+                [&generator](PhiloxEngine& engine, std::size_t) { return generator.next(engine); }));
+            out.push_back(philox_draws_line<float>("fill " + g.name, s.key, s.counter, s.skip, g.count,
+                                                   filled_by<float>(generator, g.count)));
+            out.push_back(philox_draws_line<double>("fill64 " + g.name, s.key, s.counter, s.skip, g.count,
+                                                    filled_by<double>(generator, g.count)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> philox_lines() {
     constexpr std::uint64_t ones = ~std::uint64_t{0};
     struct Case {
@@ -369,6 +452,7 @@ std::vector<std::string> philox_lines() {
         out.push_back(philox_line<std::uint64_t>("raw", c.key, c.counter, c.skip, c.count, raw_of));
     for (const Case& c : cases)
         out.push_back(philox_line<extended>("unit_draw", c.key, c.counter, c.skip, c.count / 10, unit_of));
+    for (std::string& line : philox_variate_lines()) out.push_back(std::move(line));
     return out;
 }
 
@@ -382,7 +466,12 @@ std::string philox_header() {
            "# The raw values are numpy's Philox(key=k0 + k1 * 2^64, counter=...).random_raw: for the\n"
            "# first line numpy.random.Philox(key=0).random_raw(100000). Every build must give these\n"
            "# lines (the unit test known_answers_test); written with\n"
-           "#   build/test/bin/known_answers --philox > tests/known_answers/philox.txt\n";
+           "#   build/test/bin/known_answers --philox > tests/known_answers/philox.txt\n"
+           "#\n"
+           "# The lines that start with a generator's call are its variates drawn from that engine:\n"
+           "# next (extended values), fill and fill64 (one fill of a span of float or double; a\n"
+           "# float as its 32 bits, a double as its 64), the same arithmetic as over the Lehmer\n"
+           "# source, each unit draw unit_draw_of_raw of one raw value.\n";
 }
 
 }  // namespace kalmir::known_answers

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +57,15 @@ struct Case {
     std::function<kalmir_status(kalmir_engine*, double*, std::size_t)> fill_double;
     std::function<kalmir_status(kalmir_replication*, double*, std::size_t)> fill_replication_double;
     std::function<kalmir_status(float*, std::size_t)> fill_shared_float;
+    // The same generator over the Philox source.
+    std::function<kalmir_status(kalmir_philox*, float*)> draw_philox_float;
+    std::function<kalmir_status(kalmir_philox*, double*)> draw_philox_double;
+    std::function<kalmir_status(kalmir_philox*, kalmir_extended*)> draw_philox_extended;
+    std::function<kalmir_status(kalmir_philox_replication*, double*)> draw_philox_replication_double;
+    std::function<kalmir_status(kalmir_philox*, float*, std::size_t)> fill_philox_float;
+    std::function<kalmir_status(kalmir_philox*, double*, std::size_t)> fill_philox_double;
+    std::function<kalmir_status(kalmir_philox_replication*, float*, std::size_t)>
+        fill_philox_replication_float;
 };
 
 #define KALMIR_TEST_CALLS(G, g)                                                                            \
@@ -68,7 +79,22 @@ struct Case {
         [=](kalmir_replication* r, double* v, std::size_t n) {                                             \
             return kalmir_##G##_fill_replication_double(&g, r, v, n);                                      \
         },                                                                                                 \
-        [=](float* v, std::size_t n) { return kalmir_##G##_fill_shared_float(&g, v, n); }
+        [=](float* v, std::size_t n) { return kalmir_##G##_fill_shared_float(&g, v, n); },                 \
+        [=](kalmir_philox* e, float* v) { return kalmir_##G##_draw_philox_float(&g, e, v); },              \
+        [=](kalmir_philox* e, double* v) { return kalmir_##G##_draw_philox_double(&g, e, v); },            \
+        [=](kalmir_philox* e, kalmir_extended* v) { return kalmir_##G##_draw_philox_extended(&g, e, v); }, \
+        [=](kalmir_philox_replication* r, double* v) {                                                     \
+            return kalmir_##G##_draw_philox_replication_double(&g, r, v);                                  \
+        },                                                                                                 \
+        [=](kalmir_philox* e, float* v, std::size_t n) {                                                   \
+            return kalmir_##G##_fill_philox_float(&g, e, v, n);                                            \
+        },                                                                                                 \
+        [=](kalmir_philox* e, double* v, std::size_t n) {                                                  \
+            return kalmir_##G##_fill_philox_double(&g, e, v, n);                                           \
+        },                                                                                                 \
+        [=](kalmir_philox_replication* r, float* v, std::size_t n) {                                       \
+            return kalmir_##G##_fill_philox_replication_float(&g, r, v, n);                                \
+        }
 
 std::vector<Case> cases() {
     std::vector<Case> out;
@@ -398,6 +424,110 @@ TEST(CInterface, PhiloxReplicationIsTheCxxOne) {
     std::uint64_t value = 0;
     EXPECT_EQ(kalmir_philox_replication_draw(&c, &value), KALMIR_PAST_LENGTH);
     EXPECT_EQ(c.used, 6u);
+}
+
+// --- The generators over the Philox source: each C draw and fill is the C++
+// variate of the same engine rounded once, the engine left where C++ leaves
+// it; a replication counts the draws and refuses, unchanged, a variate or a
+// fill past its length.
+
+// The same key, counter and position (the structs' padding aside).
+bool same(const kalmir_philox& a, const kalmir_philox& b) {
+    return std::memcmp(a.key, b.key, sizeof a.key) == 0 &&
+           std::memcmp(a.counter, b.counter, sizeof a.counter) == 0 && a.position == b.position;
+}
+bool same(const kalmir_philox_replication& a, const kalmir_philox_replication& b) {
+    return same(a.engine, b.engine) && a.index == b.index && a.length == b.length && a.used == b.used;
+}
+
+TEST(CInterface, PhiloxGeneratorDrawsAndFillsAreTheCxxOnes) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const auto generator = c.cxx();
+        const std::uint64_t key[2] = {0x243f6a8885a308d3u, 0x13198a2e03707344u};
+        const std::uint64_t counter[4] = {~0ull, 5u, 0u, 0u};
+        PhiloxEngine cxx({key[0], key[1]}, {~0ull, 5u, 0u, 0u});
+        kalmir_philox e1, e2, e3;
+        kalmir_philox_seed_key(&e1, key, counter);
+        e3 = e2 = e1;
+        std::vector<extended> expected;
+        for (int i = 0; i < draws; ++i) {
+            const extended x = generator->next(cxx);
+            expected.push_back(x);
+            float f = 0;
+            double d = 0;
+            kalmir_extended b{};
+            ASSERT_EQ(c.draw_philox_float(&e1, &f), KALMIR_OK);
+            ASSERT_EQ(c.draw_philox_double(&e2, &d), KALMIR_OK);
+            ASSERT_EQ(c.draw_philox_extended(&e3, &b), KALMIR_OK);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(to_single(x))) << i;
+            EXPECT_EQ(d, to_double(x)) << i;
+            EXPECT_EQ(b.sign_exponent, bits_of(x).sign_exponent) << i;
+            EXPECT_EQ(b.significand, bits_of(x).significand) << i;
+        }
+        EXPECT_TRUE(same(e1, e2));
+        EXPECT_EQ(e1.position, cxx.position());
+        EXPECT_EQ(std::memcmp(e1.counter, cxx.counter().data(), sizeof e1.counter), 0);
+
+        std::vector<float> floats(draws);
+        std::vector<double> doubles(draws);
+        kalmir_philox f1, f2;
+        kalmir_philox_seed_key(&f1, key, counter);
+        f2 = f1;
+        ASSERT_EQ(c.fill_philox_float(&f1, floats.data(), floats.size()), KALMIR_OK);
+        ASSERT_EQ(c.fill_philox_double(&f2, doubles.data(), doubles.size()), KALMIR_OK);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(floats[i], to_single(expected[i])) << i;
+            EXPECT_EQ(doubles[i], to_double(expected[i])) << i;
+        }
+        EXPECT_TRUE(same(f1, e1));
+        EXPECT_TRUE(same(f2, e1));
+    }
+}
+
+TEST(CInterface, PhiloxReplicationGeneratorDrawsAreCountedAndRefusedPastTheLength) {
+    const std::uint64_t key[2] = {7u, 0u};
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const auto generator = c.cxx();
+        PhiloxReplicationEngine cxx(PhiloxEngine::key_type{7u, 0u}, 3, 40);
+        kalmir_philox_replication r;
+        ASSERT_EQ(kalmir_philox_replication_start(&r, key, 3, 40), KALMIR_OK);
+        for (int i = 0; i < 100; ++i) {
+            const PhiloxReplicationEngine before = cxx;
+            double d = 0;
+            const kalmir_philox_replication r_before = r;
+            try {
+                const extended x = cxx.draw(*generator);
+                ASSERT_EQ(c.draw_philox_replication_double(&r, &d), KALMIR_OK) << i;
+                EXPECT_EQ(d, to_double(x)) << i;
+            } catch (const std::out_of_range&) {
+                ASSERT_EQ(c.draw_philox_replication_double(&r, &d), KALMIR_PAST_LENGTH) << i;
+                EXPECT_TRUE(same(r, r_before)) << "unchanged";
+                EXPECT_EQ(cxx, before);
+                break;
+            }
+            ASSERT_EQ(r.used, cxx.used());
+        }
+        // A fill: all or nothing.
+        kalmir_philox_replication fill;
+        ASSERT_EQ(kalmir_philox_replication_start(&fill, key, 3, 40), KALMIR_OK);
+        std::vector<float> floats(41);
+        const kalmir_philox_replication fill_before = fill;
+        const bool draws_nothing = c.name.starts_with("constant");
+        EXPECT_EQ(c.fill_philox_replication_float(&fill, floats.data(), floats.size()),
+                  draws_nothing ? KALMIR_OK : KALMIR_PAST_LENGTH);
+        if (!draws_nothing) {
+            EXPECT_TRUE(same(fill, fill_before));
+        }
+        EXPECT_EQ(c.fill_philox_replication_float(&fill, floats.data(), 10), KALMIR_OK);
+        PhiloxReplicationEngine counted(PhiloxEngine::key_type{7u, 0u}, 3, 40);
+        std::vector<float> expected(10);
+        counted.fill(*generator, std::span<float>(expected));
+        EXPECT_EQ(std::memcmp(floats.data(), expected.data(), 10 * sizeof(float)), 0);
+        EXPECT_EQ(fill.used, counted.used());
+        EXPECT_EQ(c.fill_philox_replication_float(nullptr, floats.data(), 1), KALMIR_INVALID_ARGUMENT);
+    }
 }
 
 }  // namespace
