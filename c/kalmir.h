@@ -58,7 +58,7 @@ typedef enum kalmir_status {
  * value that is no status gives "unknown status". Never null. */
 KALMIR_API const char* kalmir_status_text(kalmir_status status);
 
-/* The library's version, as its C++ header kalmir/version.h gives it ("3.0.0"). */
+/* The library's version, as its C++ header kalmir/version.h gives it ("4.0.0"). */
 KALMIR_API const char* kalmir_version(void);
 
 /* The sizes of the buffers the texts need, their terminating null included:

@@ -5,7 +5,7 @@
 #   libkalmir-dev  the public headers (KALMIR_PUBLIC_HEADERS and version.h, as
 #                  <kalmir/...>), the static library (or the link to the
 #                  shared one), the CMake package and the pkg-config file
-#   libkalmir3     the shared library, in a shared build (BUILD_SHARED_LIBS)
+#   libkalmir4     the shared library, in a shared build (BUILD_SHARED_LIBS)
 #   kalmir         the programs and their manual pages (KALMIR_PROGRAMS)
 #   python3-kalmir the Python module (KALMIR_PYTHON; python/CMakeLists.txt)
 #

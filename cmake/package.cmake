@@ -2,7 +2,7 @@
 # The Debian packages of the installed tree, one a component (cmake/install.cmake):
 #
 #   kalmir_<version>-1_<arch>.deb         VERTPROB and FITKLASS, their manual pages
-#   libkalmir3_<version>-1_<arch>.deb     the shared library (a shared build)
+#   libkalmir4_<version>-1_<arch>.deb     the shared library (a shared build)
 #   libkalmir-dev_<version>-1_<arch>.deb  headers, static library, CMake package, .pc
 #   python3-kalmir_<version>-1_<arch>.deb the Python module (KALMIR_PYTHON)
 #
@@ -11,7 +11,7 @@
 # The package preset is a shared build with prefix /usr, so that the libraries
 # and the .pc go to the multiarch directory (lib/<triplet>), compiled and
 # linked with Debian's default hardening flags. A static build has no
-# libkalmir3: its libkalmir-dev then stands alone.
+# libkalmir4: its libkalmir-dev then stands alone.
 set(KALMIR_MAINTAINER "KALMIR developers <kalmir@example.org>" CACHE STRING
   "The maintainer the Debian packages name")
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
@@ -86,7 +86,7 @@ if(BUILD_SHARED_LIBS)
 endif()
 # The module is built for one Python version (its file name says which) and
 # carries the library itself, so it needs that python3 and numpy, not
-# libkalmir3.
+# libkalmir4.
 set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_NAME python3-kalmir)
 set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON3-KALMIR_PACKAGE_DEPENDS "${KALMIR_PYTHON_DEPENDS}")  # python/CMakeLists.txt
