@@ -310,7 +310,8 @@ void expect_fill_is_successive_draws(const Case& c, const Source& start, std::si
     Source filled = start;
     std::vector<Value> actual(count);
     c.object->fill(filled, std::span<Value>(actual));
-    ASSERT_EQ(std::memcmp(actual.data(), expected.data(), count * sizeof(Value)), 0)
+    // Bit for bit; memcmp is not called on the empty fill's null data().
+    ASSERT_EQ(count == 0 ? 0 : std::memcmp(actual.data(), expected.data(), count * sizeof(Value)), 0)
         << c.name << ": a fill of " << count << (sizeof(Value) == 4 ? " floats" : " doubles");
     EXPECT_EQ(filled, drawn) << c.name << ": after a fill of " << count;
 }
