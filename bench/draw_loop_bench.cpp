@@ -49,7 +49,6 @@ struct Erlang {
 };
 struct ErlangOrder10 {  // the fill only: its cost grows with the order
     static ErlangGenerator make() { return ErlangGenerator(10.0f, 10); }
-    static constexpr float centre = 10.0f;
 };
 
 constexpr std::size_t block = 256;

@@ -152,9 +152,13 @@ bool holds(const kalmir_constant& g) {
 }
 
 // One variate, by the generator's own next (not through the vtable).
-template <class Generator>
-extended next_of(Generator& generator, LehmerEngine& engine) {
+template <class Generator, class Engine>
+extended next_of(Generator& generator, Engine& engine) {
     return generator.Generator::next(engine);
+}
+template <class Generator, class Engine, class T>
+void fill_of(Generator& generator, Engine& engine, std::span<T> values) {
+    generator.Generator::fill(engine, values);
 }
 template <class Generator>
 extended next_of(Generator& generator) {
@@ -714,9 +718,8 @@ kalmir_status draw_philox(const CGenerator* generator, kalmir_philox* engine, T*
             return KALMIR_INVALID_ARGUMENT;
         }
         auto cxx = generator_of(*generator);
-        using Generator = decltype(cxx);
         PhiloxEngine copy = engine_of(*engine);
-        const T result = as<T>(cxx.Generator::next(copy));
+        const T result = as<T>(next_of(cxx, copy));
         store(copy, *engine);
         *value = result;
         return KALMIR_OK;
@@ -745,9 +748,8 @@ template <class CGenerator, class T>
 kalmir_status draw_philox(const CGenerator* generator, kalmir_philox_replication* replication, T* value) {
     T result{};
     const kalmir_status status = counted(generator, replication, [&](auto& cxx, PhiloxEngine& engine) {
-        using Generator = std::remove_reference_t<decltype(cxx)>;
         if (value == nullptr) return false;
-        result = as<T>(cxx.Generator::next(engine));
+        result = as<T>(next_of(cxx, engine));
         return true;
     });
     if (status == KALMIR_OK) *value = result;
@@ -761,9 +763,8 @@ kalmir_status fill_philox(const CGenerator* generator, kalmir_philox* engine, T*
             return KALMIR_INVALID_ARGUMENT;
         }
         auto cxx = generator_of(*generator);
-        using Generator = decltype(cxx);
         PhiloxEngine copy = engine_of(*engine);
-        cxx.Generator::fill(copy, std::span<T>(values, count));
+        fill_of(cxx, copy, std::span<T>(values, count));
         store(copy, *engine);
         return KALMIR_OK;
     });
@@ -773,9 +774,8 @@ template <class CGenerator, class T>
 kalmir_status fill_philox(const CGenerator* generator, kalmir_philox_replication* replication, T* values,
                           std::size_t count) {
     return counted(generator, replication, [&](auto& cxx, PhiloxEngine& engine) {
-        using Generator = std::remove_reference_t<decltype(cxx)>;
         if (!valid_array(values, count)) return false;
-        cxx.Generator::fill(engine, std::span<T>(values, count));
+        fill_of(cxx, engine, std::span<T>(values, count));
         return true;
     });
 }
