@@ -3,7 +3,7 @@
 # builds step: ctest --preset builds), each configured, built, installed and
 # used by the find_package consumer (consumer/find_package). The release
 # preset with BUILD_SHARED_LIBS is the package preset, the consumer checks'.
-set(work ${CMAKE_CURRENT_BINARY_DIR}/builds)
+set(work ${CMAKE_CURRENT_BINARY_DIR}/configurations)
 set(label builds)
 set(source ${PROJECT_SOURCE_DIR})
 set(tests_packages "libgtest-dev faketime libmpfr-dev")
